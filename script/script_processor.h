@@ -1,0 +1,116 @@
+#pragma once
+// One screensaver script as read or to be written, with the reader, the writers and the
+// package operations (writing records after a core, extracting them again).
+
+#include "records.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The two questions that building a screensaver in one call asks of its user.
+struct CompileDialogs {
+    // "Would you like to compile your screensaver using the DirectX version?"; true for Yes.
+    std::function<bool()> useDirectX;
+    // Shows "Screensaver Compiled!".
+    std::function<void(const std::string&)> showCompiled;
+};
+
+class ScriptProcessor {
+public:
+    int errorFlag = 0;     // 1 after a read that found a structural defect
+    int bgRed = 0;
+    int bgBlue = 0;
+    int bgGreen = 0;
+    int mode = 0;          // 1 after a sprite script, 0 after a slideshow script
+    std::vector<ScriptSprite> sprites;
+    std::string name;
+    std::string music;
+    std::string outputFile = "screensaver1.scr";
+    std::string corePath;
+    Slideshow slideshow;
+
+    // --- reading ---------------------------------------------------------------------
+    // Reads the script file; a file that cannot be read counts as a defective script.
+    void inputScript(const std::filesystem::path& fileName);
+    // Reads a script held in memory (the bytes of a script file).
+    void inputScriptText(std::string_view raw);
+    static std::vector<std::string> tokenizeScript(std::string_view text);
+    std::vector<ScriptSprite> parseSpriteScript(std::vector<std::string> tokens);
+    Slideshow parseSlideshowScript(std::vector<std::string> tokens);
+    // The library's debug log; switched off.
+    static void logMessage(std::string_view) {}
+
+    // --- writing ---------------------------------------------------------------------
+    // The writers return false when the file could not be written.
+    bool writeSpriteScript(const std::filesystem::path& fileName, std::vector<ScriptSprite> list,
+                           std::string scrName, std::string scrMusic, int flag = 0) const;
+    bool writeSlideshowScript(const std::filesystem::path& fileName, Slideshow show,
+                              std::string scrName, std::string scrMusic, int flag = 0) const;
+    std::string formatSpriteScript(std::vector<ScriptSprite> list, std::string scrName,
+                                   std::string scrMusic) const;
+    std::string formatSlideshowScript(Slideshow show, std::string scrName,
+                                      std::string scrMusic) const;
+    bool buildScreensaverFile(const std::filesystem::path& scriptFile,
+                              const std::filesystem::path& coreFile) const;
+
+    // --- the package -----------------------------------------------------------------
+    static int appendFile(const std::filesystem::path& source, const std::filesystem::path& target);
+    static int appendImage(const std::filesystem::path& source, const std::filesystem::path& target,
+                           std::string_view marker, std::string_view endMarker,
+                           std::string_view recordName, bool interpreter);
+    // Writes "[interpreter]", the empty dummy record, then one record per distinct name.
+    // Returns -1 when the target cannot be written, else the number of unreadable sources
+    // (their records are written without bytes).
+    static int appendImages(const std::filesystem::path& target,
+                            const std::vector<std::string>& sources,
+                            const std::vector<std::string>& recordNames,
+                            std::string_view marker, std::string_view endMarker);
+    bool compileScreensaver(const std::filesystem::path& output,
+                            const std::vector<std::string>& sources,
+                            const std::vector<std::string>& recordNames,
+                            const std::filesystem::path& scriptFile, bool spriteScript,
+                            const std::vector<ScriptSprite>& list, const Slideshow& show,
+                            const CompileDialogs& dialogs) const;
+
+    // Writes the package's script as "tempScript.scc" and each record as a file, all into
+    // `folder`; returns false when the screensaver file could not be read.
+    static bool extractPackage(const std::filesystem::path& screensaverFile,
+                               const std::filesystem::path& folder);
+    static void extractPackageBytes(std::string_view bytes, const std::filesystem::path& folder);
+    static void extractImages(const std::filesystem::path& file, std::string_view opener,
+                              std::string_view closer, const std::filesystem::path& folder);
+    // The chunks are views into `bytes`; each begins "image>" and ends before its "<end>".
+    static std::vector<std::string_view> scanImageChunks(std::string_view bytes, std::string_view opener);
+    // Writes each chunk whose name is a bare file name into `folder`; others are skipped.
+    static void writeImageFiles(const std::vector<std::string_view>& chunks,
+                                const std::filesystem::path& folder);
+
+    // --- accessors -------------------------------------------------------------------
+    std::string getName() const { return name; }
+    std::string getMusic() const { return music; }
+    std::vector<ScriptSprite> getSprites() const { return sprites; }
+    Slideshow getSlideshow() const { return slideshow; }
+    void setOutputFile(std::string file) { outputFile = std::move(file); }
+    void setCorePath(std::string path) { corePath = std::move(path); }
+    static void discardTokens(const std::vector<std::string>&) {}
+};
+
+// Markers and names of the package format.
+inline constexpr std::string_view kScriptMarker = "[scrScript]";
+inline constexpr std::string_view kSlideshowMarker = "[Slideshow]";
+inline constexpr std::string_view kInterpreterMarker = "[interpreter]";
+inline constexpr std::string_view kRecordMarker = "<image>";
+inline constexpr std::string_view kRecordEnd = "<end>";
+inline constexpr std::string_view kUnusedEndMarker = "</image>";
+inline constexpr std::string_view kDummyRecordName = "begin.jpg";
+inline constexpr std::string_view kExtractedScriptName = "tempScript.scc";
+
+// Where the package appended to an executable begins: the end of the executable image
+// for an ELF file (so the program's own marker literals are never read as records),
+// 0 for anything else.
+std::size_t packageStart(std::string_view bytes);
+// True for a record name that extraction may write: a bare file name.
+bool isSafeRecordName(std::string_view name);

@@ -1,0 +1,148 @@
+// Writing sprite and slideshow scripts. The file gets the text that the original program
+// wrote in text mode: one CR LF in front of the first token, every field followed by "&".
+
+#include "effects.h"
+#include "script_processor.h"
+
+#include <array>
+#include <charconv>
+#include <fstream>
+
+namespace {
+
+// A double in the stream's default form: at most six significant digits, no decimal point
+// for a whole number. Independent of the user's locale.
+std::string formatNumber(double value)
+{
+    std::array<char, 64> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                      std::chars_format::general, 6);
+    return std::string(buffer.data(), result.ptr);
+}
+
+class FieldWriter {
+public:
+    explicit FieldWriter(std::string& out) : out_(out) {}
+    FieldWriter& operator<<(std::string_view text)
+    {
+        out_ += text;
+        out_ += '&';
+        return *this;
+    }
+    FieldWriter& operator<<(int value) { return *this << std::string_view(std::to_string(value)); }
+    FieldWriter& operator<<(double value) { return *this << std::string_view(formatNumber(value)); }
+    FieldWriter& operator<<(float value) { return *this << static_cast<double>(value); }
+
+private:
+    std::string& out_;
+};
+
+void spacesToPlus(std::string& text) { replaceChar(text, ' ', '+'); }
+
+bool writeFile(const std::filesystem::path& fileName, const std::string& text)
+{
+    std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
+    if (!out)
+        return false;
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.close();
+    return static_cast<bool>(out);
+}
+
+} // namespace
+
+std::string ScriptProcessor::formatSpriteScript(std::vector<ScriptSprite> list, std::string scrName,
+                                                std::string scrMusic) const
+{
+    spacesToPlus(scrName);
+    spacesToPlus(scrMusic);
+    for (ScriptSprite& sprite : list) {
+        if (sprite.inUse == 0)
+            continue;
+        spacesToPlus(sprite.name);
+        spacesToPlus(sprite.image);
+        spacesToPlus(sprite.description);
+        for (ScriptPath& path : sprite.paths) {
+            spacesToPlus(path.name);
+            for (ScriptPoint& point : path.points)
+                spacesToPlus(point.sound);
+        }
+    }
+
+    std::string text = "\r\n";
+    FieldWriter out(text);
+    out << kScriptMarker << scrName << scrMusic << bgRed << bgBlue << bgGreen
+        << static_cast<int>(list.size());
+
+    for (ScriptSprite& sprite : list) {
+        if (sprite.inUse == 0 || sprite.name.empty())
+            continue;
+        sprite.pathCount = 0;
+        for (const ScriptPath& path : sprite.paths)
+            sprite.pathCount += path.inUse != 0;
+        out << "<Sprite>" << sprite.name << sprite.image << sprite.speed << sprite.pathCount
+            << sprite.width << sprite.height << sprite.description;
+
+        for (const ScriptPath& path : sprite.paths) {
+            if (path.inUse == 0)
+                continue;
+            int pointCount = 0;
+            for (const ScriptPoint& point : path.points)
+                pointCount += !point.skip;
+            out << "<Path>" << pointCount << path.inUse << path.name;
+            for (const ScriptPoint& point : path.points) {
+                if (point.skip)
+                    continue;
+                out << "<Point>" << formatEffects(point.effects) << point.auxA << point.auxB << 0
+                    << point.x << point.y << point.sound;
+            }
+        }
+    }
+    return text;
+}
+
+std::string ScriptProcessor::formatSlideshowScript(Slideshow show, std::string scrName,
+                                                   std::string scrMusic) const
+{
+    spacesToPlus(scrName);
+    spacesToPlus(scrMusic);
+    for (ScriptSlide& slide : show.slides) {
+        spacesToPlus(slide.text1);
+        spacesToPlus(slide.text2);
+    }
+
+    std::string text = "\r\n";
+    FieldWriter out(text);
+    out << kScriptMarker << kSlideshowMarker << scrName << scrMusic << bgRed << bgBlue << bgGreen
+        << show.count;
+    for (const ScriptSlide& slide : show.slides)
+        out << slide.image << slide.value2 << slide.value1 << slide.value4 << slide.value6
+            << formatEffects(slide.effects) << slide.text1 << slide.text2;
+    return text;
+}
+
+bool ScriptProcessor::writeSpriteScript(const std::filesystem::path& fileName, std::vector<ScriptSprite> list,
+                                        std::string scrName, std::string scrMusic, int) const
+{
+    return writeFile(fileName, formatSpriteScript(std::move(list), std::move(scrName), std::move(scrMusic)));
+}
+
+bool ScriptProcessor::writeSlideshowScript(const std::filesystem::path& fileName, Slideshow show,
+                                           std::string scrName, std::string scrMusic, int flag) const
+{
+    const bool written =
+        writeFile(fileName, formatSlideshowScript(std::move(show), std::move(scrName), std::move(scrMusic)));
+    if (written && flag != 0)
+        return buildScreensaverFile(fileName, corePath);
+    return written;
+}
+
+bool ScriptProcessor::buildScreensaverFile(const std::filesystem::path& scriptFile,
+                                           const std::filesystem::path& coreFile) const
+{
+    std::error_code error;
+    std::filesystem::copy_file(coreFile, outputFile, std::filesystem::copy_options::overwrite_existing, error);
+    if (error)
+        return false;
+    return appendFile(scriptFile, outputFile) == 0;
+}
