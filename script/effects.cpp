@@ -8,7 +8,9 @@ bool startsWithS(std::string_view text) { return !text.empty() && text.front() =
 
 const ScriptEffect* firstEntry(int code, const EffectTable& table)
 {
-    // A free slot has code -1, which no real code equals.
+    // A free slot (code -1) never answers a lookup.
+    if (code < 0)
+        return nullptr;
     for (const ScriptEffect& entry : table)
         if (entry.code == code)
             return &entry;

@@ -235,7 +235,11 @@ void ScriptProcessor::extractPackageBytes(std::string_view bytes, const fs::path
 
     if (interpreter != std::string_view::npos) {
         const std::string_view records = bytes.substr(interpreter + kInterpreterMarker.size());
-        writeImageFiles(scanImageChunks(records, kRecordMarker), folder);
+        std::vector<std::string_view> chunks = scanImageChunks(records, kRecordMarker);
+        // The empty dummy record only ever served to close a chunk left open by the core.
+        if (!chunks.empty() && chunks.front() == std::string("image>").append(kDummyRecordName))
+            chunks.erase(chunks.begin());
+        writeImageFiles(chunks, folder);
     }
 }
 

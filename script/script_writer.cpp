@@ -6,17 +6,23 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <fstream>
 
 namespace {
 
-// A double in the stream's default form: at most six significant digits, no decimal point
-// for a whole number. Independent of the user's locale.
+// A number as the stream writes it by default (at most six significant digits, 12.5 as
+// "12.5"), except that a whole number is written with all its digits and no decimal point:
+// the reader takes whole numbers, and "1.23457e+06" would read back as 1.
+// Independent of the user's locale.
 std::string formatNumber(double value)
 {
     std::array<char, 64> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                      std::chars_format::general, 6);
+    const bool whole = std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15;
+    const auto result = whole ? std::to_chars(buffer.data(), buffer.data() + buffer.size(),
+                                              static_cast<long long>(value))
+                              : std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                              std::chars_format::general, 6);
     return std::string(buffer.data(), result.ptr);
 }
 

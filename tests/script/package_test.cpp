@@ -1,0 +1,267 @@
+#include "script/effects.h"
+#include "script/script_processor.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sys/wait.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::filesIn;
+using testing_support::readFile;
+using testing_support::TempFolder;
+using testing_support::writeFile;
+
+const std::string kScript = "\r\n[scrScript]&none&|1&255&255&255&0&";
+
+// Media whose bytes hold everything that could confuse a reader that looks for markers.
+std::string trickyBytes()
+{
+    std::string bytes("\0\r\n \t<en<end<end>[int[interpreter]<im<image>x\0\xff", 45);
+    bytes += "<end>";
+    bytes += std::string(300, '\0');
+    bytes += "trailing <end>! end";
+    return bytes;
+}
+
+struct Package {
+    TempFolder folder;
+    fs::path file;
+};
+
+// Writes core bytes, the script and the records the way the compiler does.
+void buildPackage(const fs::path& file, std::string_view core, const std::vector<std::string>& sources,
+                  const std::vector<std::string>& names)
+{
+    writeFile(file, core);
+    std::ofstream(file, std::ios::binary | std::ios::app) << kScript;
+    ASSERT_EQ(ScriptProcessor::appendImages(file, sources, names, kRecordMarker, kUnusedEndMarker), 0);
+}
+
+TEST(Package, WritesTheDocumentedLayout)
+{
+    TempFolder folder;
+    writeFile(folder / "a.jpg", "abc");
+    buildPackage(folder / "out.scr", "CORE", {(folder / "a.jpg").string()}, {"a.jpg"});
+    EXPECT_EQ(readFile(folder / "out.scr"),
+              "CORE" + kScript + "[interpreter]<image>begin.jpg<end><image>a.jpgabc<end>");
+}
+
+TEST(Package, DummyRecordIsAlwaysEmpty)
+{
+    TempFolder folder;
+    const fs::path previous = fs::current_path();
+    fs::current_path(folder.path());
+    writeFile(folder / "begin.jpg", "user's own file");
+    buildPackage(folder / "out.scr", "", {}, {});
+    fs::current_path(previous);
+    EXPECT_EQ(readFile(folder / "out.scr"), kScript + "[interpreter]<image>begin.jpg<end>");
+}
+
+TEST(Package, GivesEveryMediaFileBackWhole)
+{
+    TempFolder source;
+    TempFolder target;
+    const std::string tricky = trickyBytes();
+    writeFile(source / "one.png", tricky);
+    writeFile(source / "two.wav", "RIFF<end>\r\n<end>");
+    writeFile(source / "empty.mp3", "");
+    buildPackage(source / "show.scr", "core bytes",
+                 {(source / "one.png").string(), (source / "two.wav").string(), (source / "empty.mp3").string()},
+                 {"brelquarnscrtemp_one.png", "brelquarnscrtemp_two.wav", "brelquarnscrtemp_empty.mp3"});
+
+    ASSERT_TRUE(ScriptProcessor::extractPackage(source / "show.scr", target.path()));
+    EXPECT_EQ(filesIn(target.path()),
+              (std::vector<std::string>{"brelquarnscrtemp_empty.mp3", "brelquarnscrtemp_one.png",
+                                        "brelquarnscrtemp_two.wav", "tempScript.scc"}));
+    EXPECT_EQ(readFile(target / "brelquarnscrtemp_one.png"), tricky);
+    EXPECT_EQ(readFile(target / "brelquarnscrtemp_two.wav"), "RIFF<end>\r\n<end>");
+    EXPECT_EQ(readFile(target / "brelquarnscrtemp_empty.mp3"), "");
+    EXPECT_EQ(readFile(target / "tempScript.scc"), "[scrScript]&none&|1&255&255&255&0&");
+}
+
+TEST(Package, FirstSourceForANameWins)
+{
+    TempFolder folder;
+    TempFolder target;
+    writeFile(folder / "a.jpg", "first");
+    writeFile(folder / "b.jpg", "second");
+    buildPackage(folder / "show.scr", "", {(folder / "a.jpg").string(), (folder / "b.jpg").string()},
+                 {"x.jpg", "x.jpg"});
+    EXPECT_EQ(readFile(folder / "show.scr"),
+              kScript + "[interpreter]<image>begin.jpg<end><image>x.jpgfirst<end>");
+    ScriptProcessor::extractPackage(folder / "show.scr", target.path());
+    EXPECT_EQ(readFile(target / "x.jpg"), "first");
+}
+
+TEST(Package, MissingSourceGivesAnEmptyRecordAndIsCounted)
+{
+    TempFolder folder;
+    writeFile(folder / "out.scr", "");
+    EXPECT_EQ(ScriptProcessor::appendImages(folder / "out.scr", {(folder / "gone.jpg").string()}, {"gone.jpg"},
+                                            kRecordMarker, kUnusedEndMarker),
+              1);
+    EXPECT_EQ(readFile(folder / "out.scr"), "[interpreter]<image>begin.jpg<end><image>gone.jpg<end>");
+}
+
+TEST(Package, AppendFile)
+{
+    TempFolder folder;
+    writeFile(folder / "target", "T");
+    EXPECT_EQ(ScriptProcessor::appendFile(folder / "missing", folder / "target"), -1);
+    EXPECT_EQ(readFile(folder / "target"), "T");
+    writeFile(folder / "source", std::string("S\0S", 3));
+    EXPECT_EQ(ScriptProcessor::appendFile(folder / "source", folder / "target"), 0);
+    EXPECT_EQ(readFile(folder / "target"), std::string("TS\0S", 4));
+    EXPECT_EQ(ScriptProcessor::appendFile(folder / "source", folder / "new"), 0);
+    EXPECT_EQ(readFile(folder / "new"), std::string("S\0S", 3));
+}
+
+TEST(Package, UnreadableFileGivesAnEmptyScriptAndNoMedia)
+{
+    TempFolder target;
+    EXPECT_FALSE(ScriptProcessor::extractPackage(target / "does-not-exist.scr", target.path()));
+    EXPECT_EQ(filesIn(target.path()), std::vector<std::string>{"tempScript.scc"});
+    EXPECT_EQ(readFile(target / "tempScript.scc"), "");
+}
+
+TEST(Package, WritesOnlyBareNamesIntoTheFolder)
+{
+    TempFolder outer;
+    const fs::path target = outer / "inside";
+    fs::create_directory(target);
+    const std::string package = kScript + "[interpreter]<image>begin.jpg<end>"
+                                          "<image>../up.jpgUP<end>"
+                                          "<image>/tmp/abs.jpgABS<end>"
+                                          "<image>sub\\x.jpgBS<end>"
+                                          "<image>a/b.jpgSL<end>"
+                                          "<image>" + std::string("\0x.jpg", 6) + "NUL<end>"
+                                          "<image><end>"
+                                          "<image>ok.jpgfine<end>";
+    ScriptProcessor::extractPackageBytes(package, target);
+    EXPECT_EQ(filesIn(outer.path()), (std::vector<std::string>{"inside/ok.jpg", "inside/tempScript.scc"}));
+    EXPECT_EQ(readFile(target / "ok.jpg"), "fine");
+}
+
+TEST(Package, NamesWithoutAThreeLetterExtensionStayInsideTheirRecord)
+{
+    TempFolder target;
+    const std::string package = kScript + "[interpreter]<image>begin.jpg<end>"
+                                          "<image>README<end>"
+                                          "<image>a.b<end>"
+                                          "<image>next.pngPNG<end>";
+    ScriptProcessor::extractPackageBytes(package, target.path());
+    EXPECT_EQ(filesIn(target.path()),
+              (std::vector<std::string>{"README", "a.b", "next.png", "tempScript.scc"}));
+    EXPECT_EQ(readFile(target / "README"), "");
+    EXPECT_EQ(readFile(target / "next.png"), "PNG");
+}
+
+TEST(Package, TruncatedPackagesEndCleanly)
+{
+    const std::string whole = kScript + "[interpreter]<image>begin.jpg<end><image>a.jpgDATA<end>";
+    for (std::size_t cut = 0; cut <= whole.size(); ++cut) {
+        TempFolder target;
+        ScriptProcessor::extractPackageBytes(std::string_view(whole).substr(0, cut), target.path());
+        const auto files = filesIn(target.path());
+        // The one media record is either whole or absent.
+        if (std::find(files.begin(), files.end(), "a.jpg") != files.end()) {
+            EXPECT_EQ(readFile(target / "a.jpg"), "DATA") << cut;
+        }
+    }
+}
+
+TEST(Package, ScriptReadFromThePackageEqualsTheScriptFile)
+{
+    TempFolder folder;
+    const std::string script = "\r\n[scrScript]&My+Show&none&1&2&3&1&\r\n<Sprite>&A&a.png&3&1&8&8&d&\n"
+                               "<Path>&1&1&P&<Point>&(5,64)&0&100&0&10&20&&";
+    writeFile(folder / "s.scc", script);
+    writeFile(folder / "show.scr", "core" + script);
+    ScriptProcessor::appendImages(folder / "show.scr", {}, {}, kRecordMarker, kUnusedEndMarker);
+    TempFolder target;
+    ScriptProcessor::extractPackage(folder / "show.scr", target.path());
+
+    ScriptProcessor a, b;
+    a.inputScript(folder / "s.scc");
+    b.inputScript(target / "tempScript.scc");
+    EXPECT_EQ(b.errorFlag, 0);
+    EXPECT_EQ(a.formatSpriteScript(a.sprites, a.name, a.music), b.formatSpriteScript(b.sprites, b.name, b.music));
+}
+
+TEST(Package, ElfCoreExtractsOnlyItsOwnRecords)
+{
+    // A real program of ours, whose code holds the marker texts, followed by a package.
+    TempFolder folder;
+    const fs::path exe = folder / "probe";
+    fs::copy_file(PACKAGE_PROBE, exe);
+    const std::string core = readFile(exe);
+    ASSERT_NE(core.find("<image>"), std::string::npos);
+    ASSERT_NE(core.find("[interpreter]"), std::string::npos);
+    EXPECT_GT(packageStart(core), 0u);
+    EXPECT_EQ(packageStart(core), core.size());
+
+    writeFile(folder / "ball.png", trickyBytes());
+    std::ofstream(exe, std::ios::binary | std::ios::app) << kScript;
+    ASSERT_EQ(ScriptProcessor::appendImages(exe, {(folder / "ball.png").string()}, {"ball.png"}, kRecordMarker,
+                                            kUnusedEndMarker),
+              0);
+    fs::permissions(exe, fs::perms::owner_all);
+
+    const fs::path target = folder / "out";
+    fs::create_directory(target);
+    const std::string command = exe.string() + " " + target.string();
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(filesIn(target), (std::vector<std::string>{"ball.png", "tempScript.scc"}));
+    EXPECT_EQ(readFile(target / "ball.png"), trickyBytes());
+    EXPECT_EQ(readFile(target / "tempScript.scc"), "[scrScript]&none&|1&255&255&255&0&");
+}
+
+TEST(Package, PackageStartOfNonElfDataIsZero)
+{
+    EXPECT_EQ(packageStart(""), 0u);
+    EXPECT_EQ(packageStart("MZ not an elf file"), 0u);
+    std::string truncatedElf("\x7f" "ELF\x02\x01", 6);
+    EXPECT_EQ(packageStart(truncatedElf), 0u);
+    // A header that claims tables far beyond the data is clamped to the data.
+    std::string liar(64, '\0');
+    liar.replace(0, 6, "\x7f" "ELF\x02\x01", 6);
+    liar[0x28] = '\x7f';   // section headers "at" a huge offset
+    liar[0x2f] = '\x7f';
+    liar[0x3A] = 64;
+    liar[0x3C] = 10;
+    EXPECT_EQ(packageStart(liar), liar.size());
+}
+
+TEST(Package, CompileScreensaverBuildsFromTheProgramFoldersCore)
+{
+    // The core is looked up beside the running program; here that is the test binary's folder.
+    const fs::path programFolder = fs::read_symlink("/proc/self/exe").parent_path();
+    const fs::path core = programFolder / "Ostrel.scr";
+    writeFile(core, "THE CORE");
+    TempFolder folder;
+    writeFile(folder / "pic.jpg", "JPEGDATA");
+
+    std::vector<ScriptSprite> sprites(1);
+    sprites[0].name = "S";
+    sprites[0].image = "pic.jpg";
+    std::string shown;
+    ScriptProcessor p;
+    const bool ok = p.compileScreensaver(folder / "saver.scr", {(folder / "pic.jpg").string()}, {"pic.jpg"},
+                                         folder / "script.scc", true, sprites, {},
+                                         {[] { return true; }, [&](const std::string& s) { shown = s; }});
+    fs::remove(core);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(shown, "Screensaver Compiled!");
+    EXPECT_FALSE(fs::exists(folder / "script.scc"));
+    const std::string saver = readFile(folder / "saver.scr");
+    EXPECT_EQ(saver.rfind("THE CORE\r\n[scrScript]&none&none&", 0), 0u);
+    EXPECT_NE(saver.find("[interpreter]<image>begin.jpg<end><image>pic.jpgJPEGDATA<end>"), std::string::npos);
+}
+
+} // namespace
