@@ -1,0 +1,467 @@
+#include "platform/device/gl_device.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+// Frame-buffer objects are not in OpenGL 1.x headers; fetched from the context.
+PFNGLGENFRAMEBUFFERSPROC genFramebuffers = nullptr;
+PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers = nullptr;
+PFNGLBINDFRAMEBUFFERPROC bindFramebuffer = nullptr;
+PFNGLGENRENDERBUFFERSPROC genRenderbuffers = nullptr;
+PFNGLDELETERENDERBUFFERSPROC deleteRenderbuffers = nullptr;
+PFNGLBINDRENDERBUFFERPROC bindRenderbuffer = nullptr;
+PFNGLRENDERBUFFERSTORAGEPROC renderbufferStorage = nullptr;
+PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer = nullptr;
+PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus = nullptr;
+PFNGLBLITFRAMEBUFFERPROC blitFramebuffer = nullptr;
+
+template <typename F>
+bool fetch(F& function, const char* name)
+{
+    function = reinterpret_cast<F>(SDL_GL_GetProcAddress(name));
+    return function != nullptr;
+}
+
+bool fetchFramebufferFunctions()
+{
+    return fetch(genFramebuffers, "glGenFramebuffers") &&
+           fetch(deleteFramebuffers, "glDeleteFramebuffers") &&
+           fetch(bindFramebuffer, "glBindFramebuffer") &&
+           fetch(genRenderbuffers, "glGenRenderbuffers") &&
+           fetch(deleteRenderbuffers, "glDeleteRenderbuffers") &&
+           fetch(bindRenderbuffer, "glBindRenderbuffer") &&
+           fetch(renderbufferStorage, "glRenderbufferStorage") &&
+           fetch(framebufferRenderbuffer, "glFramebufferRenderbuffer") &&
+           fetch(checkFramebufferStatus, "glCheckFramebufferStatus") &&
+           fetch(blitFramebuffer, "glBlitFramebuffer");
+}
+
+void setColour(GLenum what, const ColorValue& c)
+{
+    const GLfloat v[4] = {c.r, c.g, c.b, c.a};
+    glMaterialfv(GL_FRONT_AND_BACK, what, v);
+}
+
+GLenum glBlendOf(std::uint32_t blend)
+{
+    switch (blend) {
+    case BlendZero:
+        return GL_ZERO;
+    case BlendSrcAlpha:
+        return GL_SRC_ALPHA;
+    case BlendInvSrcAlpha:
+        return GL_ONE_MINUS_SRC_ALPHA;
+    default:
+        return GL_ONE;
+    }
+}
+
+// Clip depth runs 0..1 in the matrices given and -1..1 in OpenGL: z' = 2z - w.
+constexpr GLfloat kDepthRangeFix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 2, 0, 0, 0, -1, 1};
+} // namespace
+
+GlDevice::GlDevice(ShowWindow& window) : window_(window) {}
+
+GlDevice::~GlDevice()
+{
+    if (!window_.exists())
+        return;
+    for (auto& [id, object] : fonts_)
+        for (auto& [text, cached] : object.texts)
+            glDeleteTextures(1, &cached.texture);
+    fonts_.clear();
+    releaseFrameTarget();
+}
+
+void GlDevice::releaseFrameTarget()
+{
+    if (frameBuffer_ != 0)
+        deleteFramebuffers(1, &frameBuffer_);
+    if (colourBuffer_ != 0)
+        deleteRenderbuffers(1, &colourBuffer_);
+    frameBuffer_ = 0;
+    colourBuffer_ = 0;
+}
+
+bool GlDevice::init()
+{
+    if (!window_.exists()) {
+        error_ = "no window";
+        return false;
+    }
+    if (!fetchFramebufferFunctions()) {
+        error_ = "the OpenGL context has no frame-buffer objects";
+        return false;
+    }
+    genRenderbuffers(1, &colourBuffer_);
+    bindRenderbuffer(GL_RENDERBUFFER, colourBuffer_);
+    renderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kFrameWidth, kFrameHeight);
+    genFramebuffers(1, &frameBuffer_);
+    bindFramebuffer(GL_FRAMEBUFFER, frameBuffer_);
+    framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colourBuffer_);
+    if (checkFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        error_ = "the frame target cannot be made";
+        releaseFrameTarget();
+        return false;
+    }
+    bindFrameTarget();
+
+    // The fixed pipeline as the device starts: no depth, no lights, no culling of our own.
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_LIGHTING);
+    for (int i = 0; i < 8; ++i)
+        glDisable(GL_LIGHT0 + i);
+    glDisable(GL_COLOR_MATERIAL);
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    setRenderState(RenderState::Ambient, 0);
+    setMaterial(Material{});
+    return true;
+}
+
+void GlDevice::bindFrameTarget()
+{
+    bindFramebuffer(GL_FRAMEBUFFER, frameBuffer_);
+    glViewport(0, 0, kFrameWidth, kFrameHeight);
+}
+
+void GlDevice::setTransform(TransformState which, const glm::mat4& matrix)
+{
+    switch (which) {
+    case TransformState::World:
+        world_ = matrix;
+        break;
+    case TransformState::View:
+        view_ = matrix;
+        break;
+    case TransformState::Projection:
+        projection_ = matrix;
+        break;
+    }
+}
+
+glm::mat4 GlDevice::getTransform(TransformState which) const
+{
+    switch (which) {
+    case TransformState::World:
+        return world_;
+    case TransformState::View:
+        return view_;
+    case TransformState::Projection:
+        break;
+    }
+    return projection_;
+}
+
+void GlDevice::applyTransforms()
+{
+    // Row-vector matrices read column-major are the column-vector matrices OpenGL wants,
+    // and p x World x View becomes View' x World' x p.
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixf(kDepthRangeFix);
+    glMultMatrixf(&projection_[0][0]);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixf(&view_[0][0]);
+    glMultMatrixf(&world_[0][0]);
+}
+
+void GlDevice::setMaterial(const Material& material)
+{
+    // With lighting and no lights the lit colour is emissive + ambient light x material
+    // ambient, and its alpha the material's diffuse alpha, in both pipelines.
+    setColour(GL_AMBIENT, material.ambient);
+    setColour(GL_DIFFUSE, material.diffuse);
+    setColour(GL_SPECULAR, material.specular);
+    setColour(GL_EMISSION, material.emissive);
+    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, std::clamp(material.power, 0.0f, 128.0f));
+}
+
+void GlDevice::applyBlend()
+{
+    if (blending_) {
+        glEnable(GL_BLEND);
+        glBlendFunc(glBlendOf(srcBlend_), glBlendOf(destBlend_));
+    } else {
+        glDisable(GL_BLEND);
+    }
+}
+
+void GlDevice::setRenderState(RenderState state, std::uint32_t value)
+{
+    switch (state) {
+    case RenderState::CullMode:
+        if (value == CullNone) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            // Front faces are clockwise on screen in the source convention.
+            glEnable(GL_CULL_FACE);
+            glFrontFace(GL_CW);
+            glCullFace(value == CullClockwise ? GL_FRONT : GL_BACK);
+        }
+        break;
+    case RenderState::Lighting:
+        lighting_ = value != 0;
+        if (lighting_)
+            glEnable(GL_LIGHTING);
+        else
+            glDisable(GL_LIGHTING);
+        break;
+    case RenderState::Ambient: {
+        const GLfloat c[4] = {((value >> 16) & 0xFF) / 255.0f, ((value >> 8) & 0xFF) / 255.0f,
+                              (value & 0xFF) / 255.0f, ((value >> 24) & 0xFF) / 255.0f};
+        glLightModelfv(GL_LIGHT_MODEL_AMBIENT, c);
+        break;
+    }
+    case RenderState::DiffuseMaterialSource:
+        if (value == MaterialSourceVertexColor) {
+            glColorMaterial(GL_FRONT_AND_BACK, GL_DIFFUSE);
+            glEnable(GL_COLOR_MATERIAL);
+        } else {
+            glDisable(GL_COLOR_MATERIAL);
+        }
+        break;
+    case RenderState::AlphaBlendEnable:
+        blending_ = value != 0;
+        applyBlend();
+        break;
+    case RenderState::SrcBlend:
+        srcBlend_ = value;
+        applyBlend();
+        break;
+    case RenderState::DestBlend:
+        destBlend_ = value;
+        applyBlend();
+        break;
+    }
+}
+
+void GlDevice::setTextureStageState(int stage, TextureStageState state, std::uint32_t value)
+{
+    // The fixed texture environment modulates colour and alpha alike, which is the only
+    // combination the player sets; other settings keep it.
+    (void)stage;
+    (void)state;
+    (void)value;
+}
+
+TextureId GlDevice::createTexture(const Image& image)
+{
+    if (image.width <= 0 || image.height <= 0)
+        return 0;
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    if (texture == 0)
+        return 0;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    // Point sampling and no mipmaps, as the device's defaults were.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, image.rgba.data());
+    if (glGetError() != GL_NO_ERROR) {
+        glDeleteTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture_);
+        return 0;
+    }
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    return texture;
+}
+
+void GlDevice::releaseTexture(TextureId texture)
+{
+    if (texture == 0)
+        return;
+    if (texture_ == texture)
+        setTexture(0, 0);
+    const GLuint name = texture;
+    glDeleteTextures(1, &name);
+}
+
+void GlDevice::setTexture(int stage, TextureId texture)
+{
+    if (stage != 0)
+        return;
+    texture_ = texture;
+    if (texture != 0) {
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, texture);
+    } else {
+        glDisable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+}
+
+bool GlDevice::setStreamSource(VertexBuffer* buffer)
+{
+    if (buffer == nullptr || buffer->size() == 0) {
+        stream_ = nullptr;
+        return false;
+    }
+    stream_ = buffer;
+    return true;
+}
+
+void GlDevice::drawPrimitive(PrimitiveType type, int startVertex, int primitiveCount)
+{
+    (void)type;
+    if (stream_ == nullptr || stream_->locked() || startVertex < 0 || primitiveCount <= 0)
+        return;
+    const std::size_t count = static_cast<std::size_t>(primitiveCount) + 2;
+    if (static_cast<std::size_t>(startVertex) + count > stream_->size())
+        return;
+    applyTransforms();
+    const QuadVertex* v = stream_->data() + startVertex;
+    glBegin(GL_TRIANGLE_STRIP);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t c = v[i].diffuse;
+        glColor4ub(static_cast<GLubyte>(c >> 16), static_cast<GLubyte>(c >> 8),
+                   static_cast<GLubyte>(c), static_cast<GLubyte>(c >> 24));
+        glTexCoord2f(v[i].u, v[i].v);
+        glVertex3f(v[i].x, v[i].y, v[i].z);
+    }
+    glEnd();
+}
+
+FontId GlDevice::createFont(const FontRequest& request)
+{
+    auto font = Font::open(request);
+    if (!font)
+        return 0;
+    const FontId id = nextFont_++;
+    fonts_[id].font = std::move(font);
+    return id;
+}
+
+void GlDevice::releaseFont(FontId font)
+{
+    auto it = fonts_.find(font);
+    if (it == fonts_.end())
+        return;
+    for (auto& [text, cached] : it->second.texts)
+        glDeleteTextures(1, &cached.texture);
+    fonts_.erase(it);
+}
+
+void GlDevice::drawText(FontId font, std::string_view text, const TextRect& rect,
+                        std::uint32_t argb)
+{
+    auto it = fonts_.find(font);
+    if (it == fonts_.end() || text.empty())
+        return;
+    FontObject& object = it->second;
+    auto cached = object.texts.find(std::string(text));
+    if (cached == object.texts.end()) {
+        // A text sprite shows one text for the whole run; keep a few in case it changes.
+        if (object.texts.size() >= 16) {
+            for (auto& [t, c] : object.texts)
+                glDeleteTextures(1, &c.texture);
+            object.texts.clear();
+        }
+        const Image drawn = object.font->render(text);
+        CachedText entry{createTexture(drawn), drawn.width, drawn.height};
+        cached = object.texts.emplace(std::string(text), entry).first;
+    }
+    const CachedText& entry = cached->second;
+    if (entry.texture == 0)
+        return;
+
+    // Pixel placement in the frame, white glyph coverage tinted by the colour.
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, kFrameWidth, kFrameHeight, 0, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_LIGHTING);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, entry.texture);
+    glColor4ub(static_cast<GLubyte>(argb >> 16), static_cast<GLubyte>(argb >> 8),
+               static_cast<GLubyte>(argb), static_cast<GLubyte>(argb >> 24));
+    const float x0 = static_cast<float>(rect.left);
+    const float y0 = static_cast<float>(rect.top);
+    const float x1 = x0 + entry.width;
+    const float y1 = y0 + entry.height;
+    glBegin(GL_TRIANGLE_STRIP);
+    glTexCoord2f(0, 0);
+    glVertex2f(x0, y0);
+    glTexCoord2f(1, 0);
+    glVertex2f(x1, y0);
+    glTexCoord2f(0, 1);
+    glVertex2f(x0, y1);
+    glTexCoord2f(1, 1);
+    glVertex2f(x1, y1);
+    glEnd();
+
+    // Back to the device's own states.
+    if (lighting_)
+        glEnable(GL_LIGHTING);
+    applyBlend();
+    setTexture(0, texture_);
+}
+
+void GlDevice::clear(std::uint32_t argb)
+{
+    bindFrameTarget();
+    glClearColor(((argb >> 16) & 0xFF) / 255.0f, ((argb >> 8) & 0xFF) / 255.0f,
+                 (argb & 0xFF) / 255.0f, ((argb >> 24) & 0xFF) / 255.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void GlDevice::beginScene()
+{
+    bindFrameTarget();
+}
+
+void GlDevice::endScene()
+{
+    glFlush();
+}
+
+void GlDevice::present()
+{
+    int width = 0;
+    int height = 0;
+    window_.drawableSize(width, height);
+    const FitRect fit = fitFrame(width, height);
+    bindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    bindFramebuffer(GL_READ_FRAMEBUFFER, frameBuffer_);
+    bindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    // OpenGL counts window rows from the bottom.
+    const int bottom = height - (fit.y + fit.height);
+    const bool exact = fit.width == kFrameWidth && fit.height == kFrameHeight;
+    blitFramebuffer(0, 0, kFrameWidth, kFrameHeight, fit.x, bottom, fit.x + fit.width,
+                    bottom + fit.height, GL_COLOR_BUFFER_BIT, exact ? GL_NEAREST : GL_LINEAR);
+    window_.swapBuffers();
+    bindFrameTarget();
+}
+
+Image GlDevice::readFrame() const
+{
+    Image image;
+    image.allocate(kFrameWidth, kFrameHeight);
+    bindFramebuffer(GL_READ_FRAMEBUFFER, frameBuffer_);
+    std::vector<std::uint8_t> rows(image.rgba.size());
+    glReadPixels(0, 0, kFrameWidth, kFrameHeight, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    const std::size_t stride = static_cast<std::size_t>(kFrameWidth) * 4;
+    for (int y = 0; y < kFrameHeight; ++y)
+        std::copy_n(rows.data() + stride * (kFrameHeight - 1 - y), stride, image.pixel(0, y));
+    bindFramebuffer(GL_FRAMEBUFFER, frameBuffer_);
+    return image;
+}
+
+} // namespace platform
