@@ -1,0 +1,25 @@
+#pragma once
+// The program folder holds the programs and the files they hand each other. Its names were
+// meant to compare without regard to case ("defaultscript.scc" is "defaultScript.scc").
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace program_folder {
+
+// The running executable's path, read through /proc/self/exe; empty when it cannot be read.
+std::filesystem::path executablePath();
+
+// The folder of the running executable; empty when it cannot be read.
+std::filesystem::path folder();
+
+// The entry of `folder` whose name equals `name` without regard to ASCII case: the exact
+// name when it exists, else the first match in name order; nothing when there is none.
+std::optional<std::filesystem::path> findIgnoringCase(const std::filesystem::path& folder, std::string_view name);
+
+// The path under which `name` lives in `folder`: an existing entry of that name in any case,
+// or else `folder / name`.
+std::filesystem::path resolve(const std::filesystem::path& folder, std::string_view name);
+
+} // namespace program_folder

@@ -1,0 +1,76 @@
+// Compiling a show with 100 MB of media, against a plain copy of the same files.
+#include "compiler/kelbrin.h"
+#include "support/temp_folder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::TempFolder;
+
+struct LargeShow {
+    TempFolder program;
+    TempFolder media;
+    std::vector<fs::path> files;
+    std::size_t bytes = 0;
+
+    LargeShow()
+    {
+        std::mt19937 random(11);
+        std::string script = "\r\n[scrScript]&Big&|0&0&0&0&50&";
+        for (int i = 0; i < 50; ++i) {
+            std::string data(2 << 20, '\0');
+            for (char& c : data)
+                c = static_cast<char>(random());
+            const fs::path file = media / ("picture" + std::to_string(i) + ".png");
+            testing_support::writeFile(file, data);
+            files.push_back(file);
+            bytes += data.size();
+            script += "<Sprite>&S" + std::to_string(i) + "&" + file.string() +
+                      "&5&1&64&64&d&<Path>&1&1&P&<Point>&&0&100&0&1&1&&";
+        }
+        testing_support::writeFile(program / "defaultscript.scc", script);
+        testing_support::writeFile(program / "Ostrel.scr", std::string(1 << 20, 'C'));
+    }
+};
+
+LargeShow& show()
+{
+    static LargeShow instance;
+    return instance;
+}
+
+void BM_Compile100MB(benchmark::State& state)
+{
+    LargeShow& s = show();
+    const std::string handOver = testing_support::readFile(s.program / "defaultscript.scc");
+    for (auto _ : state) {
+        state.PauseTiming();
+        testing_support::writeFile(s.program / "defaultscript.scc", handOver);   // the compiler rewrites it
+        state.ResumeTiming();
+        std::ostringstream console, errors;
+        if (Kelbrin(s.program.path(), console, errors).run() != 0)
+            state.SkipWithError(errors.str().c_str());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.bytes));
+}
+BENCHMARK(BM_Compile100MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PlainCopy100MB(benchmark::State& state)
+{
+    LargeShow& s = show();
+    TempFolder target;
+    for (auto _ : state)
+        for (const fs::path& file : s.files)
+            fs::copy_file(file, target / file.filename().string(), fs::copy_options::overwrite_existing);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.bytes));
+}
+BENCHMARK(BM_PlainCopy100MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,211 @@
+// Runs the compiler as the editor does: a copy of the program in a program folder of its
+// own, with the hand-over script and the core beside it, no arguments.
+#include "support/run_program.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::filesIn;
+using testing_support::readFile;
+using testing_support::runProgram;
+using testing_support::TempFolder;
+using testing_support::writeFile;
+
+const std::string kCore("#!core\0bytes<image>[interpreter]\0", 32);
+
+class KelbrinTest : public ::testing::Test {
+protected:
+    TempFolder program;   // the program folder
+    TempFolder media;     // where the user keeps pictures and sounds
+    TempFolder elsewhere; // the folder the compiler is started from, when not its own
+
+    void SetUp() override
+    {
+        fs::copy_file(KELBRIN_PROGRAM, program / "Kelbrin");
+        writeFile(program / "Ostrel.scr", kCore);
+        fs::permissions(program / "Ostrel.scr", fs::perms::owner_all);
+    }
+
+    testing_support::ProgramResult compile(const fs::path& from)
+    {
+        return runProgram(program / "Kelbrin", from);
+    }
+
+    std::vector<std::string> leftovers()
+    {
+        std::vector<std::string> names;
+        for (const std::string& name : filesIn(program.path()))
+            if (name != "Kelbrin" && name != "Ostrel.scr" && name != "defaultscript.scc")
+                names.push_back(name);
+        return names;
+    }
+};
+
+TEST_F(KelbrinTest, BuildsTheScreensaverByteForByte)
+{
+    const std::string ball("PNG\0\r\n<end>\r<en[int\n", 22);
+    const std::string ding("RIFF\0<end><image>x", 18);   // "<end>" and a marker inside a sound
+    const std::string song("ID3\0\0\n\n", 7);
+    writeFile(media / "ball.png", ball);
+    writeFile(media / "ding.wav", ding);
+    writeFile(media / "song.mp3", song);
+    const std::string m = media.path().string();
+
+    writeFile(program / "defaultscript.scc",
+              "\r\n[scrScript]&My+Show&" + m + "/song.mp3|1&10&20&30&2&"
+              "<Sprite>&Ball&" + m + "/ball.png&5&2&64&32&Red+ball&"
+              "<Path>&2&1&Path1&"
+              "<Point>&(5,500)(7,S:120:80:0)&0&100&0&512&-40&" + m + "/ding.wav|0&"
+              "<Point>&&0&100&1&10&20&&"
+              "<Path>&1&0&Back&"
+              "<Point>&(22,1)&0&100&0&0&0&" + m + "/ding.wav&"
+              "<Sprite>&Hello+there&Text&2&1&0&0&Times+New+Roman&"
+              "<Path>&1&1&P&"
+              "<Point>&(99,S:12:255:False:False:False:False)&0&100&0&100&200&" + m + "/ding.wav|-1&");
+
+    const auto result = compile(program.path());
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    const std::string p = program.path().string();
+    EXPECT_EQ(result.out, "\nScript: " + p + "/defaultscript.scc"
+                          "\nPath: " + p +
+                          "\nCopying: " + m + "/ball.png"
+                          "\nDeleting temporary image files"
+                          "\nPath: " + p +
+                          "\nDeleting " + p + "/brelquarnscrtemp_ball.png");
+
+    const std::string script =
+        "\r\n[scrScript]&none&\\brelquarnscrtemp_song.mp3|1&10&20&30&2&"
+        "<Sprite>&Ball&\\brelquarnscrtemp_ball.png&5&2&64&32&Red+ball&"
+        "<Path>&2&1&Path1&"
+        "<Point>&(5,500)(7,S:120:80:0)&0&100&0&512&-40&\\brelquarnscrtemp_ding.wav|0&"
+        "<Point>&&0&100&0&10&20&&"
+        "<Path>&1&1&Back&"
+        "<Point>&(22,1)&0&100&0&0&0&\\brelquarnscrtemp_ding.wav|&"
+        "<Sprite>&Hello+there&Text&2&1&0&0&Times+New+Roman&"
+        "<Path>&1&1&P&"
+        "<Point>&(99,S:12:255:False:False:False:False)&0&100&0&100&200&\\brelquarnscrtemp_ding.wav|-1&";
+    const std::string records = "[interpreter]<image>begin.jpg<end>"
+                                "<image>brelquarnscrtemp_ball.png" + ball + "<end>"
+                                "<image>brelquarnscrtemp_ding.wav" + ding + "<end>"
+                                "<image>brelquarnscrtemp_song.mp3" + song + "<end>";
+    EXPECT_EQ(readFile(program / "newScreensaver.scr"), kCore + script + records);
+    EXPECT_TRUE((fs::status(program / "newScreensaver.scr").permissions() & fs::perms::owner_exec) != fs::perms::none);
+
+    // The hand-over script now names the staged copies and keeps the screensaver's name.
+    const std::string handOver = readFile(program / "defaultscript.scc");
+    EXPECT_EQ(handOver.substr(0, 28), "\r\n[scrScript]&My+Show&\\brelq");
+    EXPECT_EQ(leftovers(), std::vector<std::string>{"newScreensaver.scr"});
+}
+
+TEST_F(KelbrinTest, TextOnlyShowStagesNothingAndLeavesTheUsersFilesAlone)
+{
+    writeFile(program / "defaultScript.scc", "\r\n[scrScript]&Words&|1&0&0&0&1&"
+                                             "<Sprite>&Hi&Text&2&1&0&0&Arial&<Path>&1&1&P&<Point>&&0&100&0&1&2&&");
+    writeFile(elsewhere / "tempScript_make.scc", "the user's own file");
+    const auto result = compile(elsewhere.path());
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out.find("Copying"), std::string::npos);
+    EXPECT_EQ(result.out.find("brelquarnscrtemp_"), std::string::npos);
+    EXPECT_EQ(readFile(program / "newScreensaver.scr"),
+              kCore + "\r\n[scrScript]&none&|1&0&0&0&1&<Sprite>&Hi&Text&2&1&0&0&Arial&<Path>&1&1&P&"
+                      "<Point>&&0&100&0&1&2&&[interpreter]<image>begin.jpg<end>");
+    EXPECT_EQ(readFile(elsewhere / "tempScript_make.scc"), "the user's own file");
+    EXPECT_EQ(filesIn(elsewhere.path()), std::vector<std::string>{"tempScript_make.scc"});
+}
+
+TEST_F(KelbrinTest, SameNameInTwoFoldersKeepsBothFiles)
+{
+    fs::create_directories(media / "a");
+    fs::create_directories(media / "b");
+    writeFile(media / "a" / "ball.png", "AAA");
+    writeFile(media / "b" / "ball.png", "BBB");
+    const std::string m = media.path().string();
+    writeFile(program / "defaultscript.scc",
+              "\r\n[scrScript]&S&|0&0&0&0&3&"
+              "<Sprite>&A&" + m + "/a/ball.png&1&1&8&8&d&<Path>&1&1&P&<Point>&&0&100&0&1&1&&"
+              "<Sprite>&B&" + m + "/b/ball.png&1&1&8&8&d&<Path>&1&1&P&<Point>&&0&100&0&1&1&&"
+              "<Sprite>&C&" + m + "/a/ball.png&1&1&8&8&d&<Path>&1&1&P&<Point>&&0&100&0&1&1&&");
+    const auto result = compile(program.path());
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string saver = readFile(program / "newScreensaver.scr");
+    EXPECT_NE(saver.find("<Sprite>&A&\\brelquarnscrtemp_ball.png&"), std::string::npos);
+    EXPECT_NE(saver.find("<Sprite>&B&\\brelquarnscrtemp_ball_2.png&"), std::string::npos);
+    EXPECT_NE(saver.find("<Sprite>&C&\\brelquarnscrtemp_ball.png&"), std::string::npos);
+    EXPECT_NE(saver.find("<image>brelquarnscrtemp_ball.pngAAA<end><image>brelquarnscrtemp_ball_2.pngBBB<end>"),
+              std::string::npos);
+    EXPECT_EQ(saver.find("<image>brelquarnscrtemp_ball.pngAAA<end><image>brelquarnscrtemp_ball.png"),
+              std::string::npos);
+    EXPECT_EQ(leftovers(), std::vector<std::string>{"newScreensaver.scr"});
+}
+
+TEST_F(KelbrinTest, MissingMediaIsReportedAndTheBuildGoesOn)
+{
+    writeFile(program / "defaultscript.scc",
+              "\r\n[scrScript]&S&|0&0&0&0&1&<Sprite>&A&No+Image&1&1&8&8&d&<Path>&1&1&P&<Point>&&0&100&0&1&1&&");
+    const auto result = compile(program.path());
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_NE(result.err.find("missing media file No Image"), std::string::npos) << result.err;
+    EXPECT_NE(readFile(program / "newScreensaver.scr").find("<image>brelquarnscrtemp_No Image.dat<end>"),
+              std::string::npos);
+    EXPECT_EQ(leftovers(), std::vector<std::string>{"newScreensaver.scr"});
+}
+
+struct FailureCase {
+    const char* name;
+    const char* script;    // nullptr: no hand-over script
+    bool removeCore;
+    bool blockOutput;      // a folder stands where the output goes
+    const char* message;
+};
+
+class KelbrinFailure : public KelbrinTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(KelbrinFailure, ReportsAndWritesNoScreensaver)
+{
+    const FailureCase& c = GetParam();
+    writeFile(media / "pic.png", "PIC");
+    if (c.script) {
+        std::string script = c.script;
+        const std::string key = "MEDIA";
+        if (const auto at = script.find(key); at != std::string::npos)
+            script.replace(at, key.size(), (media / "pic.png").string());
+        writeFile(program / "defaultscript.scc", script);
+    }
+    if (c.removeCore)
+        fs::remove(program / "Ostrel.scr");
+    if (c.blockOutput) {
+        fs::create_directory(program / "newScreensaver.scr");
+        writeFile(program / "newScreensaver.scr" / "keep", "x");
+    } else {
+        writeFile(program / "newScreensaver.scr", "stale output of an earlier run");
+    }
+
+    const auto result = compile(program.path());
+    EXPECT_NE(result.exitCode, 0);
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    EXPECT_FALSE(fs::is_regular_file(program / "newScreensaver.scr"));
+    for (const std::string& name : filesIn(program.path())) {
+        EXPECT_EQ(name.find("brelquarnscrtemp_"), std::string::npos) << name;
+        EXPECT_EQ(name.find("tempScript_make"), std::string::npos) << name;
+        EXPECT_EQ(name.find(".part"), std::string::npos) << name;
+    }
+}
+
+const char* kGoodScript =
+    "\r\n[scrScript]&S&|0&0&0&0&1&<Sprite>&A&MEDIA&1&1&8&8&d&<Path>&1&1&P&<Point>&&0&100&0&1&1&&";
+
+INSTANTIATE_TEST_SUITE_P(Cases, KelbrinFailure,
+    ::testing::Values(
+        FailureCase{"NoScript", nullptr, false, false, "cannot read the script"},
+        FailureCase{"DefectiveScript", "\r\n[scrScript]&S&|0&0&0&0&1&<Sprite>&A&MEDIA&1&3&", false, false,
+                    "is not a valid screensaver script"},
+        FailureCase{"EmptyScript", "", false, false, "is not a valid screensaver script"},
+        FailureCase{"NoCore", kGoodScript, true, false, "the player core Ostrel.scr is missing"},
+        FailureCase{"OutputBlocked", kGoodScript, false, true, "cannot write"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,78 @@
+#pragma once
+// Runs a program as a child process in a given folder and collects its output and status.
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace testing_support {
+
+struct ProgramResult {
+    int exitCode = -1;      // -1 when it did not exit normally (or was killed on time-out)
+    bool timedOut = false;
+    std::string out;
+    std::string err;
+};
+
+inline ProgramResult runProgram(const std::filesystem::path& program, const std::filesystem::path& workingFolder,
+                                const std::vector<std::string>& arguments = {},
+                                std::chrono::milliseconds timeout = std::chrono::seconds(60))
+{
+    const std::filesystem::path outFile = std::filesystem::temp_directory_path() /
+                                          ("brel-run-" + std::to_string(getpid()) + ".out");
+    const std::filesystem::path errFile = outFile.string() + ".err";
+
+    const pid_t child = fork();
+    if (child == 0) {
+        if (chdir(workingFolder.c_str()) != 0)
+            _exit(126);
+        const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(out, 1);
+        dup2(err, 2);
+        std::vector<std::string> args = {program.string()};
+        args.insert(args.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+
+    ProgramResult result;
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            result.timedOut = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (!result.timedOut && WIFEXITED(status))
+        result.exitCode = WEXITSTATUS(status);
+
+    auto slurp = [](const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    result.out = slurp(outFile);
+    result.err = slurp(errFile);
+    std::filesystem::remove(outFile);
+    std::filesystem::remove(errFile);
+    return result;
+}
+
+} // namespace testing_support
