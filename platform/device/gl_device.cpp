@@ -280,7 +280,8 @@ TextureId GlDevice::createTexture(const Image& image)
 
 void GlDevice::releaseTexture(TextureId texture)
 {
-    if (texture == 0)
+    // Without the window the context, and every texture with it, is gone already.
+    if (texture == 0 || !window_.exists())
         return;
     if (texture_ == texture)
         setTexture(0, 0);
@@ -348,8 +349,9 @@ void GlDevice::releaseFont(FontId font)
     auto it = fonts_.find(font);
     if (it == fonts_.end())
         return;
-    for (auto& [text, cached] : it->second.texts)
-        glDeleteTextures(1, &cached.texture);
+    if (window_.exists())
+        for (auto& [text, cached] : it->second.texts)
+            glDeleteTextures(1, &cached.texture);
     fonts_.erase(it);
 }
 

@@ -96,6 +96,8 @@ MouseButton buttonOf(std::uint8_t sdlButton)
 
 bool ShowWindow::takeEvent(InputEvent& event)
 {
+    if (window_ == nullptr)
+        return false;
     SDL_Event e;
     if (SDL_PollEvent(&e) == 0)
         return false;
@@ -142,6 +144,8 @@ bool ShowWindow::takeEvent(InputEvent& event)
 
 void ShowWindow::showCursor(bool visible)
 {
+    if (!videoStarted_)
+        return;
     SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
