@@ -10,8 +10,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A new, empty file beside `near` with a name of its own; removed again when it goes out
-// of scope unless it was kept.
+// A new, empty file in `folder` with a name of its own; removed again when it goes out of
+// scope unless it was kept.
 class TemporaryFile {
 public:
     TemporaryFile(const fs::path& folder, const std::string& stem, const std::string& suffix)
@@ -77,22 +77,25 @@ std::string compileScreensaverDirect(const ScriptProcessor& processor, const fs:
                                      const std::vector<ScriptSprite>& sprites)
 {
     const fs::path folder = outPath.parent_path();
-    TemporaryFile script(folder, "tempScript_make", ".scc");
     TemporaryFile output(folder, "." + outPath.filename().string(), ".part");
-    if (!script.valid() || !output.valid())
-        return "cannot create temporary files in " + folder.string() + ": " + std::strerror(errno);
-
-    if (!writeSpriteScriptAll(processor, script.path(), sprites, "none", processor.music))
-        return "cannot write the temporary script " + script.path().string();
-    if (ScriptProcessor::appendImages(script.path(), imagePaths, imageNames, kRecordMarker, kUnusedEndMarker) < 0)
-        return "cannot write the media records into " + script.path().string();
+    if (!output.valid())
+        return "cannot create a temporary file in " + folder.string() + ": " + std::strerror(errno);
 
     std::error_code error;
     fs::copy_file(corePath, output.path(), fs::copy_options::overwrite_existing, error);
     if (error)
         return "cannot copy the player core " + corePath.string() + ": " + error.message();
-    if (ScriptProcessor::appendFile(script.path(), output.path()) != 0)
-        return "cannot write " + output.path().string();
+
+    // The script and the records go straight after the core's bytes: the same bytes as a
+    // temporary script appended to the core, without copying every media byte once more.
+    {
+        std::ofstream out(output.path(), std::ios::binary | std::ios::app);
+        out << formatSpriteScriptAll(processor, sprites, "none", processor.music);
+        if (!out.flush())
+            return "cannot write " + output.path().string();
+    }
+    if (ScriptProcessor::appendImages(output.path(), imagePaths, imageNames, kRecordMarker, kUnusedEndMarker) < 0)
+        return "cannot write the media records into " + output.path().string();
 
     // The screensaver file is a program: it keeps the core's permissions, run bit included.
     fs::permissions(output.path(), fs::status(corePath, error).permissions(), error);

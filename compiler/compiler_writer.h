@@ -19,8 +19,7 @@ bool writeSpriteScriptAll(const ScriptProcessor& processor, const std::filesyste
 // Writes the screensaver file `outPath`: the core's bytes, the script (named "none", with
 // the processor's music) and one record per distinct record name. The file is written under
 // a temporary name beside `outPath` and renamed at the end, so a failed build never leaves a
-// half-written file under that name. The temporary script lives beside it too. Returns an
-// empty text on success, else what went wrong.
+// half-written file under that name. Returns an empty text on success, else what went wrong.
 std::string compileScreensaverDirect(const ScriptProcessor& processor, const std::filesystem::path& outPath,
                                      const std::filesystem::path& corePath,
                                      const std::vector<std::string>& imagePaths,

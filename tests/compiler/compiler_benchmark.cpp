@@ -17,6 +17,7 @@ struct LargeShow {
     TempFolder media;
     std::vector<fs::path> files;
     std::size_t bytes = 0;
+    std::string handOver;   // the compiler rewrites the hand-over script: each run gets it anew
 
     LargeShow()
     {
@@ -33,7 +34,7 @@ struct LargeShow {
             script += "<Sprite>&S" + std::to_string(i) + "&" + file.string() +
                       "&5&1&64&64&d&<Path>&1&1&P&<Point>&&0&100&0&1&1&&";
         }
-        testing_support::writeFile(program / "defaultscript.scc", script);
+        handOver = script;
         testing_support::writeFile(program / "Ostrel.scr", std::string(1 << 20, 'C'));
     }
 };
@@ -47,14 +48,15 @@ LargeShow& show()
 void BM_Compile100MB(benchmark::State& state)
 {
     LargeShow& s = show();
-    const std::string handOver = testing_support::readFile(s.program / "defaultscript.scc");
     for (auto _ : state) {
         state.PauseTiming();
-        testing_support::writeFile(s.program / "defaultscript.scc", handOver);   // the compiler rewrites it
+        testing_support::writeFile(s.program / "defaultscript.scc", s.handOver);
         state.ResumeTiming();
         std::ostringstream console, errors;
-        if (Kelbrin(s.program.path(), console, errors).run() != 0)
+        if (Kelbrin(s.program.path(), console, errors).run() != 0 || !errors.str().empty()) {
             state.SkipWithError(errors.str().c_str());
+            break;
+        }
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.bytes));
 }
