@@ -1,0 +1,137 @@
+#include "editor/forms/form_services.h"
+
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QUrl>
+
+#include <cstdio>
+
+namespace forms {
+
+namespace {
+
+// Without a real screen nobody can answer a modal box: say it on standard error instead.
+bool nobodyToAsk() {
+    const QString platform = QGuiApplication::platformName();
+    return platform == "offscreen" || platform == "minimal";
+}
+
+class QtMessageBoxes : public MessageBoxes {
+public:
+    void show(QWidget* owner, const QString& text) override {
+        if (nobodyToAsk()) {
+            std::fprintf(stderr, "%s: %s\n", kProgramTitle, text.toLocal8Bit().constData());
+            return;
+        }
+        QMessageBox::information(owner, kProgramTitle, text, QMessageBox::Ok);
+    }
+};
+
+std::optional<FileChoice> choice(const QString& fileName) {
+    if (fileName.isEmpty()) return std::nullopt;
+    return FileChoice{fileName, QFileInfo(fileName).fileName()};
+}
+
+class QtFileDialogs : public FileDialogs {
+public:
+    std::optional<FileChoice> open(QWidget* owner, const QString& filter, const QString& fileName) override {
+        if (nobodyToAsk()) return std::nullopt;
+        return choice(QFileDialog::getOpenFileName(owner, {}, fileName, qtFileFilter(filter)));
+    }
+    std::optional<FileChoice> save(QWidget* owner, const QString& filter, const QString& fileName) override {
+        if (nobodyToAsk()) return std::nullopt;
+        return choice(QFileDialog::getSaveFileName(owner, {}, fileName, qtFileFilter(filter)));
+    }
+};
+
+class QtColorDialogs : public ColorDialogs {
+public:
+    std::optional<long> choose(QWidget* owner, long color) override {
+        if (nobodyToAsk()) return std::nullopt;
+        const QColor chosen = QColorDialog::getColor(
+            QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
+                   static_cast<int>((color >> 16) & 0xFF)),
+            owner);
+        if (!chosen.isValid()) return std::nullopt;
+        return chosen.red() + 256L * chosen.green() + 65536L * chosen.blue();
+    }
+};
+
+class QtFontDialogs : public FontDialogs {
+public:
+    std::optional<FontChoice> choose(QWidget* owner, const FontChoice& initial) override {
+        if (nobodyToAsk()) return std::nullopt;
+        QFont font(initial.name);
+        font.setPointSizeF(initial.size > 0 ? initial.size : 12);
+        font.setBold(initial.bold);
+        font.setItalic(initial.italic);
+        font.setUnderline(initial.underline);
+        font.setStrikeOut(initial.strikethrough);
+        bool ok = false;
+        const QFont chosen = QFontDialog::getFont(&ok, font, owner);
+        if (!ok) return std::nullopt;
+        FontChoice answer = initial;
+        answer.name = chosen.family();
+        answer.size = chosen.pointSizeF();
+        answer.bold = chosen.bold();
+        answer.italic = chosen.italic();
+        answer.underline = chosen.underline();
+        answer.strikethrough = chosen.strikeOut();
+        return answer;
+    }
+};
+
+class QtInputBoxes : public InputBoxes {
+public:
+    QString ask(QWidget* owner, const QString& prompt, const QString& title, const QString& defaultText) override {
+        if (nobodyToAsk()) return {};
+        bool ok = false;
+        const QString answer = QInputDialog::getText(owner, title, prompt, QLineEdit::Normal, defaultText, &ok);
+        return ok ? answer : QString();
+    }
+};
+
+class QtShellOpen : public ShellOpen {
+public:
+    void open(const QString& fileOrAddress, const QString& workingFolder) override {
+        QUrl url(fileOrAddress);
+        if (url.scheme().isEmpty() || url.scheme().size() == 1)
+            url = QUrl::fromLocalFile(QFileInfo(workingFolder + "/" + fileOrAddress).exists()
+                                          ? workingFolder + "/" + fileOrAddress
+                                          : fileOrAddress);
+        QDesktopServices::openUrl(url);
+    }
+};
+
+}  // namespace
+
+FormServices& FormServices::qtServices() {
+    static QtMessageBoxes messages;
+    static QtFileDialogs files;
+    static QtColorDialogs colors;
+    static QtFontDialogs fonts;
+    static QtInputBoxes input;
+    static QtShellOpen shell;
+    static FormServices services{&messages, &files, &colors, &fonts, &input, &shell};
+    return services;
+}
+
+QString qtFileFilter(const QString& filter) {
+    const QStringList parts = filter.split('|');
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        const QString description = parts[i].trimmed();
+        const QString patterns = parts[i + 1].split(';', Qt::SkipEmptyParts).join(' ');
+        if (patterns.isEmpty()) continue;
+        filters << description + " (" + patterns + ")";
+    }
+    return filters.join(";;");
+}
+
+}  // namespace forms

@@ -1,0 +1,28 @@
+#include "editor/forms/form_window.h"
+
+#include "editor/forms/twips.h"
+#include "editor/forms/vb_errors.h"
+
+#include <QCloseEvent>
+
+namespace forms {
+
+FormWindow::FormWindow(QWidget* content, int widthTwips, int heightTwips, QWidget* parent)
+    : QMdiSubWindow(parent) {
+    setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setWidget(content);
+    if (widthTwips > 0 && heightTwips > 0) {
+        setFixedSize(pixels(widthTwips), pixels(heightTwips));
+    } else {
+        adjustSize();
+        setFixedSize(sizeHint());
+    }
+}
+
+void FormWindow::closeEvent(QCloseEvent* event) {
+    QMdiSubWindow::closeEvent(event);
+    if (event->isAccepted() && onClosed) guardEvent("window close", [this] { onClosed(); });
+}
+
+}  // namespace forms

@@ -1,0 +1,24 @@
+#pragma once
+// A child window of the frame window: fixed border, no minimise or maximise button, a fixed
+// size, and a handler that learns when it closes.
+
+#include <QMdiSubWindow>
+
+#include <functional>
+
+namespace forms {
+
+class FormWindow : public QMdiSubWindow {
+    Q_OBJECT
+public:
+    // content becomes the window's client area; width and height are the outer size in
+    // twips, or 0 to fit the content.
+    FormWindow(QWidget* content, int widthTwips = 0, int heightTwips = 0, QWidget* parent = nullptr);
+
+    std::function<void()> onClosed;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+};
+
+}  // namespace forms

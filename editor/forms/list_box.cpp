@@ -1,0 +1,58 @@
+#include "editor/forms/list_box.h"
+
+#include "editor/forms/vb_errors.h"
+
+namespace forms {
+
+ListBox::ListBox(QWidget* parent) : QListWidget(parent) {
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(this, &QListWidget::currentRowChanged, this, [this](int) {
+        if (settingFromCode_) return;
+        guardEvent("list box click", [this] {
+            if (onClick) onClick();
+        });
+    });
+}
+
+void ListBox::addItem(const QString& text) {
+    settingFromCode_ = true;
+    QListWidget::addItem(text);
+    settingFromCode_ = false;
+}
+
+void ListBox::clearList() {
+    settingFromCode_ = true;
+    clear();
+    settingFromCode_ = false;
+}
+
+int ListBox::listIndex() const {
+    const QListWidgetItem* item = currentItem();
+    if (!item || !item->isSelected()) return -1;
+    return currentRow();
+}
+
+void ListBox::setListIndex(int index) {
+    if (index < -1 || index >= count()) forms::raise(ErrorKind::InvalidProperty, "Invalid property value");
+    settingFromCode_ = true;
+    if (index < 0) {
+        clearSelection();
+        setCurrentRow(-1);
+    } else {
+        setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+    }
+    settingFromCode_ = false;
+    if (onClick) onClick();
+}
+
+QString ListBox::text() const {
+    const int index = listIndex();
+    return index < 0 ? QString() : item(index)->text();
+}
+
+QString ListBox::list(int index) const {
+    const QListWidgetItem* entry = item(index);
+    return entry ? entry->text() : QString();
+}
+
+}  // namespace forms

@@ -1,0 +1,45 @@
+#pragma once
+// A list box whose click handler runs when the user selects an entry and when code sets the
+// selection (before setListIndex returns; a failure of the handler reaches that code).
+// Clearing the list runs no handler and leaves it without a selection.
+
+#include <QListWidget>
+
+#include <functional>
+#include <string>
+
+namespace forms {
+
+class ListBox : public QListWidget {
+    Q_OBJECT
+public:
+    explicit ListBox(QWidget* parent = nullptr);
+
+    void addItem(const QString& text);
+    void addItem(const std::string& text) { addItem(QString::fromStdString(text)); }
+
+    // Removes every entry; no handler runs.
+    void clearList();
+
+    int listCount() const { return count(); }
+
+    // Selected entry, counted from 0; -1 without a selection.
+    int listIndex() const;
+
+    // Selects entry index (-1: none) and runs the click handler.
+    void setListIndex(int index);
+
+    // Text of the selected entry; empty without a selection.
+    QString text() const;
+    std::string textStd() const { return text().toStdString(); }
+
+    // Text of entry index.
+    QString list(int index) const;
+
+    std::function<void()> onClick;
+
+private:
+    bool settingFromCode_ = false;
+};
+
+}  // namespace forms

@@ -1,0 +1,33 @@
+#pragma once
+// A one-line text box whose change handler runs whenever its text changes: when the user types
+// and when code sets a different text. A text set from code runs the handler before setText
+// returns, and a failure of the handler reaches the code that set the text.
+
+#include <QLineEdit>
+
+#include <functional>
+#include <string>
+
+namespace forms {
+
+class TextBox : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TextBox(QWidget* parent = nullptr);
+
+    // Sets the text; runs the change handler when the text differs from the shown one.
+    void setText(const QString& text);
+    void setText(const std::string& text) { setText(QString::fromStdString(text)); }
+
+    std::string textStd() const { return text().toStdString(); }
+
+    // A locked box shows its text but takes no typing.
+    void setLocked(bool locked) { setReadOnly(locked); }
+
+    std::function<void()> onChange;
+
+private:
+    void runChange();
+};
+
+}  // namespace forms

@@ -1,0 +1,105 @@
+// The "Screensaver Details" tab: the screensaver's name, background music and colour.
+
+#include "editor/shell/form1.h"
+
+#include "editor/forms/number_text.h"
+#include "editor/forms/twips.h"
+
+namespace editor {
+
+namespace {
+
+QLabel* label(const QString& caption, QWidget* parent, int left, int top, int width, int height) {
+    auto* l = new QLabel(caption, parent);
+    forms::place(l, left, top, width, height);
+    return l;
+}
+
+forms::TextBox* textBox(QWidget* parent, int left, int top, int width, int height) {
+    auto* box = new forms::TextBox(parent);
+    forms::place(box, left, top, width, height);
+    return box;
+}
+
+QPushButton* button(const QString& caption, QWidget* parent, int left, int top, int width, int height) {
+    auto* b = new QPushButton(caption, parent);
+    forms::place(b, left, top, width, height);
+    return b;
+}
+
+}  // namespace
+
+void Form1::placeDetailsTab(QWidget* page) {
+    Frame2 = new QGroupBox("Properties", page);
+    forms::place(Frame2, 240, 480, 6255, 1455);
+    Label1 = label("Name:", Frame2, 240, 360, 2175, 255);
+    dscr_Name = textBox(Frame2, 1680, 360, 4335, 285);
+    Label2 = label("Background Music:", Frame2, 240, 720, 2175, 255);
+    dscr_Description = textBox(Frame2, 1680, 720, 4095, 285);
+    Command13 = button("...", Frame2, 5760, 720, 285, 285);
+    bg_Loop = new QCheckBox("Loop", Frame2);
+    forms::place(bg_Loop, 3840, 1080, 1215, 255);
+    bg_Loop->setChecked(true);
+    Command14 = button("Preview", Frame2, 5160, 1080, 855, 255);
+
+    Frame1 = new QGroupBox("Background Color", page);
+    forms::place(Frame1, 240, 2040, 3015, 1935);
+    Label3 = label("Red", Frame1, 120, 360, 1095, 255);
+    Label5 = new QLabel("Green", Frame1);
+    Label5->adjustSize();
+    Label5->move(forms::pixels(720), forms::pixels(360));
+    Label4 = label("Blue", Frame1, 1320, 360, 735, 255);
+    Label5->raise();
+    Label4->raise();
+    dscr_Red = textBox(Frame1, 120, 600, 495, 285);
+    dscr_Green = textBox(Frame1, 720, 600, 495, 285);
+    dscr_Blue = textBox(Frame1, 1320, 600, 495, 285);
+    colorDisplay = new QLabel(Frame1);
+    colorDisplay->setFrameShape(QFrame::Box);
+    colorDisplay->setAutoFillBackground(true);
+    forms::place(colorDisplay, 2160, 360, 735, 495);
+    Command1 = button("Choose Color", Frame1, 480, 1080, 1455, 375);
+
+    // The list of player cores.
+    Frame7 = new QGroupBox("Screensaver Cores", page);
+    forms::place(Frame7, 3360, 2040, 3135, 1935);
+    coreList = new forms::ListBox(Frame7);
+    forms::place(coreList, 120, 240, 2895, 1575);
+
+    dscr_Name->onChange = [this] { dscr_Name_Change(); };
+    dscr_Description->onChange = [this] { dscr_Description_Change(); };
+    dscr_Red->onChange = [this] { dscr_Red_Change(); };
+    dscr_Green->onChange = [this] { dscr_Green_Change(); };
+    dscr_Blue->onChange = [this] { dscr_Blue_Change(); };
+    paintColorDisplay();
+}
+
+void Form1::dscr_Name_Change() { scrName = dscr_Name->textStd(); }
+
+void Form1::dscr_Description_Change() { scrMusic = dscr_Description->textStd(); }
+
+void Form1::dscr_Red_Change() {
+    bgRed = forms::strictInt16(dscr_Red->textStd());
+    paintColorDisplay();
+}
+
+void Form1::dscr_Green_Change() {
+    bgGreen = forms::strictInt16(dscr_Green->textStd());
+    paintColorDisplay();
+}
+
+void Form1::dscr_Blue_Change() {
+    bgBlue = forms::strictInt16(dscr_Blue->textStd());
+    paintColorDisplay();
+}
+
+void Form1::paintColorDisplay() {
+    colorDisplayValue_ = bgRed + 256L * bgGreen + 65536L * bgBlue;
+    const long c = colorDisplayValue_;
+    QPalette p = colorDisplay->palette();
+    p.setColor(QPalette::Window, QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                                        static_cast<int>((c >> 16) & 0xFF)));
+    colorDisplay->setPalette(p);
+}
+
+}  // namespace editor

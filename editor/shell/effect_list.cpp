@@ -1,0 +1,123 @@
+#include "editor/shell/effect_list.h"
+
+#include "editor/forms/number_text.h"
+
+namespace editor::Module1 {
+
+int findEffect(std::int16_t id, const EffectList& effects) {
+    for (int k = 1; k <= effects.count(); ++k)
+        if (effects.at(k).id == id) return k;
+    return kEffectNotFound;
+}
+
+EffectParam getEffectParam(std::int16_t id, const EffectList& effects, bool asText) {
+    EffectParam answer;
+    const int position = findEffect(id, effects);
+    if (asText) {
+        answer.isText = true;
+        answer.text = kNoText;
+        if (position > 0 && !effects.at(position).text.empty()) answer.text = effects.at(position).text;
+        return answer;
+    }
+    answer.number = forms::Variant::integer(kNoNumber);
+    if (position > 0 && effects.at(position).text.empty()) answer.number = effects.at(position).value;
+    return answer;
+}
+
+void setEffectValueAt(int position, const std::string& valueText, EffectList& effects) {
+    forms::resumeNext([&] {
+        EffectEntry& entry = effects.at(position);
+        if (position < 1) return;  // the spare slot is never looked at
+        if (!valueText.empty() && valueText[0] == 'S') {
+            entry.text = valueText;
+        } else {
+            entry.value = forms::Variant::floating(forms::numericValue(valueText));
+            entry.text.clear();
+        }
+    });
+}
+
+void setEffectValueAt(int position, const forms::Variant& value, EffectList& effects) {
+    setEffectValueAt(position, value.text(), effects);
+}
+
+void setEffectTextAt(int position, std::string& text, EffectList& effects) {
+    if (text.empty()) text = kEmptyTextMarker;
+    effects.at(position).text = text;
+}
+
+void setEffectNumber(std::int16_t id, std::int16_t number, EffectList& effects) {
+    if (!effects.exists()) {
+        // A point that never had effects: start from one blank entry of code 0.
+        effects.redim(1);
+    }
+    const int position = findEffect(id, effects);
+    if (position > 0) {
+        setEffectValueAt(position, forms::formatInteger(number), effects);
+        return;
+    }
+    effects.append(EffectEntry{id, forms::Variant::integer(number), {}});
+}
+
+void setEffectText(std::int16_t id, const std::string& text, EffectList& effects) {
+    if (effects.count() == 0) effects.redim(1);
+    const int position = findEffect(id, effects);
+    if (position > 0) {
+        std::string value = text;
+        setEffectTextAt(position, value, effects);
+        return;
+    }
+    effects.append(EffectEntry{id, {}, text});
+}
+
+void removeEffect(EffectList& effects, std::int16_t id) {
+    const int position = findEffect(id, effects);
+    if (position > 0) effects.remove(position);
+}
+
+int splitParenGroups(const std::string& text, forms::DocList<std::string>& groups) {
+    if (text.empty()) return -1;
+    bool inside = false;
+    std::string current;
+    for (char c : text) {
+        if (!inside) {
+            if (c == '(') {
+                groups.append(std::string());
+                current.clear();
+                inside = true;
+            }
+        } else if (c == ')') {
+            groups.at(groups.count()) = current;
+            current.clear();
+            inside = false;
+        } else {
+            current += c;
+        }
+    }
+    return 1;
+}
+
+void parseEffectList(const forms::DocList<std::string>& groups, EffectList& effects) {
+    effects.redim(1);
+    for (int g = 2; g <= groups.count(); ++g) {
+        const std::string& group = groups.at(g);
+        std::string idText;
+        std::string valueText;
+        const std::size_t comma = group.find(',');
+        idText = group.substr(0, comma);
+        if (comma != std::string::npos) {
+            for (std::size_t i = comma + 1; i < group.size(); ++i)
+                if (group[i] != ',' && group[i] != ')') valueText += group[i];
+        }
+        EffectEntry& entry = effects.at(effects.count());
+        if (!valueText.empty() && valueText[0] == 'S')
+            entry.text = valueText;
+        else
+            entry.value = forms::Variant::floating(forms::numericValue(valueText));
+        entry.id = forms::int16OfText(idText);
+        effects.append(EffectEntry{});
+    }
+    effects.remove(effects.count());
+}
+
+}  // namespace editor::Module1

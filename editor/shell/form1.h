@@ -1,0 +1,229 @@
+#pragma once
+// The editor window: it holds the open document, shows it in the tabbed properties view and
+// carries the File, Edit and Help menus that replace the frame window's while it is open.
+//
+// Its procedures are spread over the folders of the parts that own them: the window, its
+// menus, files, recent files and document views in editor/shell, the handlers of the property
+// panels in editor/panels.
+
+#include "editor/forms/common_dialog.h"
+#include "editor/forms/form_services.h"
+#include "editor/forms/list_box.h"
+#include "editor/forms/tab_control.h"
+#include "editor/forms/text_box.h"
+#include "editor/shell/document_records.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace editor {
+
+class MainFrm;
+
+class Form1 : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kClientWidthTwips = 6960;
+    static constexpr int kClientHeightTwips = 4770;
+    static constexpr const char* kDefaultTextStyle = "S:12:0:False:False:False:False";
+
+    Form1(MainFrm& frame, forms::FormServices& services, std::filesystem::path programFolder);
+
+    // ---- the document ----
+    std::string scrName;
+    std::string scrMusic;  // the music path alone; the loop flag lives in bg_Loop
+    std::int16_t bgRed = 0;
+    std::int16_t bgBlue = 0;
+    std::int16_t bgGreen = 0;
+    SpriteList sprites;
+    std::string scrFilename;      // file title; empty while unnamed
+    std::string scrFullFilename;  // target of Save
+
+    // ---- editing state ----
+    std::int16_t currentSprite = 0;  // -1: the sprite list has no selection
+    std::int16_t currentPath = 0;
+    std::int16_t currentPoint = 0;
+
+    // ---- start-up ----
+    void Form_Load();
+
+    // ---- files ----
+    // -1 when the script could not be loaded (the window is then closed), 0 otherwise.
+    int loadAnimatedScreensaver(const std::string& theFilename);
+    void theSave_Click();
+    void saveas_Click();
+
+    // ---- document views ----
+    void updateSpriteList(bool updateList);
+    void updatePathStuff(bool updateList);
+    std::int16_t findSprite(const std::string& theName, std::int16_t theID = 0) const;
+    std::int16_t findPath(const std::string& theName) const;
+    void parseArbitrary(const std::string& theString, forms::DocList<std::string>& returnString,
+                        const std::string& splitChar, std::int16_t numElements = 0) const;
+
+    // ---- recent files ----
+    void loadRecentFiles();
+    void RecentFile_Click(int index);
+    void clearRecet_Click();
+    void Timer3_Timer();
+
+    // ---- menu commands that forward to the frame window or end ----
+    void NAS_Click();
+    void LAS_Click();
+    void exit_Click();
+    void realexit_Click();
+    void tutorials_Click();
+    void theStatus_Click();
+    void Form_GotFocus();
+
+    // ---- screensaver details panel ----
+    void dscr_Name_Change();
+    void dscr_Description_Change();
+    void dscr_Red_Change();
+    void dscr_Green_Change();
+    void dscr_Blue_Change();
+
+    // ---- sprite list and sprite properties ----
+    void spr_List_Click();
+    void spr_Description_Change();
+    void spr_Speed_Change();
+    void spr_ImageWidth_Change();
+    void spr_ImageHeight_Change();
+    void spr_Image_Change();
+
+    // ---- path panel ----
+    void pathList_Click();
+
+    // The colour number that colorDisplay shows.
+    long colorDisplayValue() const { return colorDisplayValue_; }
+
+    // Closes the window without a question; the document is dropped.
+    void closeWindow();
+    bool isClosed() const { return closed_; }
+    // Told by the window that holds this one when it closes.
+    void windowClosed();
+
+    // The menus that stand in the frame window's menu bar while this window is open.
+    QList<QMenu*> menus() const { return {fileMenu, editMenu, helpMenu}; }
+
+    // ---- controls ----
+    forms::TabControl* theTab = nullptr;
+    QLabel* theStatus = nullptr;
+    QLabel* fontTester = nullptr;
+
+    // "&Screensaver Details"
+    QGroupBox* Frame2 = nullptr;
+    QLabel* Label1 = nullptr;
+    forms::TextBox* dscr_Name = nullptr;
+    QLabel* Label2 = nullptr;
+    forms::TextBox* dscr_Description = nullptr;
+    QPushButton* Command13 = nullptr;
+    QCheckBox* bg_Loop = nullptr;
+    QPushButton* Command14 = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label4 = nullptr;
+    forms::TextBox* dscr_Red = nullptr;
+    forms::TextBox* dscr_Green = nullptr;
+    forms::TextBox* dscr_Blue = nullptr;
+    QLabel* colorDisplay = nullptr;
+    QPushButton* Command1 = nullptr;
+    QGroupBox* Frame7 = nullptr;
+    forms::ListBox* coreList = nullptr;
+
+    // "Sprites"
+    QWidget* spriteFrame = nullptr;
+    forms::ListBox* spr_List = nullptr;
+    QPushButton* Command2 = nullptr;
+    QPushButton* Command3 = nullptr;
+    QPushButton* Command4 = nullptr;
+    QPushButton* Command5 = nullptr;
+    QGroupBox* Frame3 = nullptr;
+    QLabel* Label6 = nullptr;
+    forms::TextBox* spr_Name = nullptr;
+    QLabel* Label7 = nullptr;
+    forms::TextBox* spr_Description = nullptr;
+    QPushButton* spr_ChooseFont = nullptr;
+    QLabel* Label8 = nullptr;
+    forms::TextBox* spr_Speed = nullptr;
+    QLabel* Label10 = nullptr;
+    forms::TextBox* spr_PathCount = nullptr;
+    QLabel* Label9 = nullptr;
+    forms::TextBox* spr_Image = nullptr;
+    QPushButton* spr_Browser = nullptr;
+    QLabel* Label11 = nullptr;
+    forms::TextBox* spr_ImageHeight = nullptr;
+    QLabel* Label12 = nullptr;
+    forms::TextBox* spr_ImageWidth = nullptr;
+    forms::TextBox* spr_ID = nullptr;
+
+    // "Paths"
+    QWidget* Frame4 = nullptr;
+    forms::ListBox* pathList = nullptr;
+    QPushButton* Command7 = nullptr;
+    QPushButton* Command8 = nullptr;
+    QPushButton* Command6 = nullptr;
+    QGroupBox* Frame5 = nullptr;
+    QLabel* Label13 = nullptr;
+    forms::TextBox* paths_Name = nullptr;
+    QLabel* Label14 = nullptr;
+    forms::ListBox* pointList = nullptr;
+    QPushButton* Command11 = nullptr;
+
+    // ---- menus ----
+    QMenu* fileMenu = nullptr;
+    QMenu* editMenu = nullptr;
+    QMenu* helpMenu = nullptr;
+    QAction* NASItem = nullptr;
+    QAction* LASItem = nullptr;
+    QAction* makeScreensaverItem = nullptr;  // File > "Make Screensaver" (Ctrl+M)
+    QAction* theSaveItem = nullptr;
+    QAction* saveasItem = nullptr;
+    QAction* exitItem = nullptr;  // "Close Window"
+    QAction* clearRecetItem = nullptr;
+    std::array<QAction*, 5> RecentFile{};
+    QAction* realexitItem = nullptr;
+    QAction* undoItem = nullptr;
+    QAction* tutorialsItem = nullptr;
+
+    // ---- invisible controls ----
+    forms::CommonDialog dlg2;  // Save, Save As (and the build's target)
+    QTimer Timer3;             // 5000 ms: re-reads the recent files after a change
+
+    MainFrm& mainFrm;
+    forms::FormServices& services;
+    const std::filesystem::path programFolder;
+
+private:
+    void buildMenus();
+    void placeStatusLabel();
+    void placeDetailsTab(QWidget* page);
+    void placeSpritesTab(QWidget* page);
+    void placeSpriteProperties(QWidget* frame);
+    void placePathsTab(QWidget* page);
+    void paintColorDisplay();
+    // The text-sprite rule of the image box (after the image was stored).
+    void applyTextSpriteRule();
+    // A message box unless the document can be written; true when it can.
+    bool scriptValuesWritable();
+    void showMessage(const std::string& text);
+
+    long colorDisplayValue_ = 0;
+    bool closed_ = false;
+};
+
+// UTF-8 text between the document and the controls.
+inline QString qs(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace editor

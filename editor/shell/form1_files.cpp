@@ -1,0 +1,104 @@
+#include "editor/shell/form1.h"
+#include "editor/shell/mainfrm.h"
+#include "editor/shell/script_file.h"
+
+#include "editor/forms/number_text.h"
+#include "editor/forms/vb_errors.h"
+
+namespace editor {
+
+namespace {
+
+bool isUnnamed(const std::string& scrFilename) {
+    return scrFilename.empty() || scrFilename == "defaultAnimated.scc";
+}
+
+}  // namespace
+
+int Form1::loadAnimatedScreensaver(const std::string& theFilename) {
+    forms::DocList<std::string> tokens;
+    Module1::readScriptTokens(theFilename, tokens);
+    const int parsed = Module1::parseScript(scrName, scrMusic, bgRed, bgBlue, bgGreen, tokens, sprites,
+                                            [this](const std::string& text) { showMessage(text); });
+    if (parsed == -1) {
+        closeWindow();
+        return -1;
+    }
+
+    // The boxes' change handlers copy the same values back into the document.
+    dscr_Name->setText(scrName);
+    dscr_Description->setText(scrMusic);
+    dscr_Blue->setText(forms::formatInteger(bgBlue));
+    dscr_Red->setText(forms::formatInteger(bgRed));
+    dscr_Green->setText(forms::formatInteger(bgGreen));
+    paintColorDisplay();
+
+    scrFullFilename = theFilename;
+    updateSpriteList(true);
+    setWindowTitle(qs(theFilename));
+
+    // The music value is the path, "|" and the loop flag.
+    forms::DocList<std::string> parts;
+    parts.redim(16);
+    parseArbitrary(scrMusic, parts, "|", 2);
+    if (!parts.at(2).empty()) {
+        scrMusic = parts.at(1);
+        bg_Loop->setChecked(forms::int16OfText(parts.at(2)) != 0);
+    }
+    dscr_Description->setText(scrMusic);
+
+    if (spr_List->listCount() > 0) spr_List->setListIndex(0);
+    if (pathList->listCount() > 0) pathList->setListIndex(0);
+    return 0;
+}
+
+bool Form1::scriptValuesWritable() {
+    try {
+        Module1::checkScriptValues(scrName, scrMusic, sprites);
+        return true;
+    } catch (const forms::RuntimeError& e) {
+        showMessage(e.description());
+        return false;
+    }
+}
+
+void Form1::theSave_Click() {
+    forms::endSilentlyOnError([this] {
+        if (!scriptValuesWritable()) return;
+        if (isUnnamed(scrFilename)) {
+            dlg2.filter = "Screensaver Scripts |*.scc|";
+            if (!dlg2.showSave(services, this)) return;
+            scrFullFilename = dlg2.fileName.toStdString();
+            mainFrm.addRecentFile(dlg2.fileName.toStdString(), dlg2.fileTitle.toStdString());
+            scrFilename = dlg2.fileTitle.toStdString();
+        }
+        const std::string music = scrMusic + "|" + (bg_Loop->isChecked() ? "1" : "0");
+        try {
+            Module1::saveScript(scrFullFilename, scrName, music, sprites, bgRed, bgBlue, bgGreen);
+        } catch (const forms::RuntimeError& e) {
+            showMessage(e.description());
+        }
+    });
+}
+
+void Form1::saveas_Click() {
+    forms::endSilentlyOnError([this] {
+        if (!scriptValuesWritable()) return;
+        if (!dlg2.showSave(services, this)) return;
+        const std::string fileName = dlg2.fileName.toStdString();
+        const std::string fileTitle = dlg2.fileTitle.toStdString();
+        const std::string music = scrMusic + "|" + (bg_Loop->isChecked() ? "1" : "0");
+        try {
+            Module1::saveScript(fileName, scrName, music, sprites, bgRed, bgBlue, bgGreen);
+        } catch (const forms::RuntimeError& e) {
+            showMessage(e.description());
+            return;
+        }
+        scrFilename = fileTitle;
+        scrFullFilename = fileName;
+        setWindowTitle(qs(fileName));
+        mainFrm.addRecentFile(fileName, fileTitle);
+    });
+}
+
+}  // namespace editor

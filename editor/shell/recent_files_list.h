@@ -1,0 +1,54 @@
+#pragma once
+// The list of recently used script files kept in "recentFiles.txt": up to five entries of two
+// lines each, the file title and the full path, newest first.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace editor {
+
+struct RecentEntry {
+    std::string title;
+    std::string path;
+    bool operator==(const RecentEntry&) const = default;
+};
+
+class RecentFilesList {
+public:
+    static constexpr int kMaxEntries = 5;
+    static constexpr const char* kFileName = "recentFiles.txt";
+
+    explicit RecentFilesList(std::filesystem::path file) : file_(std::move(file)) {}
+
+    // Reads up to five entries. A missing file is created empty; a file that ends after a
+    // title line is written anew, empty, and gives the empty list. Entries with an empty title
+    // are left out.
+    void read();
+
+    // Writes the entries (title line, path line, CR LF each); a failure is a FileAccess error.
+    void save() const;
+
+    // Puts (title, path) on top and drops a sixth entry. Returns false, changing nothing, when
+    // an entry of that title (same letter case) is listed already.
+    bool add(const std::string& path, const std::string& title);
+
+    // Drops entry `index` (0-based); nothing for an index outside the list.
+    void drop(int index);
+
+    // Empties the list and the file.
+    void clear();
+
+    const std::vector<RecentEntry>& entries() const { return entries_; }
+    const std::filesystem::path& file() const { return file_; }
+
+private:
+    std::filesystem::path file_;
+    std::vector<RecentEntry> entries_;
+};
+
+// Reads a text file's lines: a line ends at CR LF, LF or CR; a break at the very end starts
+// no further line. False when the file cannot be opened.
+bool readTextLines(const std::filesystem::path& file, std::vector<std::string>& lines);
+
+}  // namespace editor

@@ -1,0 +1,53 @@
+#pragma once
+// The editor's own reader and writer of screensaver scripts (".scc").
+//
+// A script is one line of "&"-terminated tokens after "[scrScript]": the screensaver name,
+// music, background colour (red, blue, green) and sprite count, then "<Sprite>", "<Path>" and
+// "<Point>" groups. Spaces travel as "+" in names, images, descriptions, path names, music and
+// sounds; numbers always use "." as the decimal point.
+
+#include "editor/shell/document_records.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace editor::Module1 {
+
+inline constexpr const char* kLoadFailedMessage =
+    "There was a problem loading the file. It is either corrupted or the not a valid *.scc file";
+
+// Checks that every value the format carries as text can be written and read back unchanged:
+// no "&", "[", "+" or line break in the screensaver name or music, a sprite's name,
+// description or image, a path name or a point's sound. The first offending value raises a
+// BadScriptValue error whose description, meant for the user, names it.
+void checkScriptValues(const std::string& name, const std::string& music, const SpriteList& sprites);
+
+// The whole file content that saveScript writes: CR LF, the token line, CR LF.
+std::string scriptText(const std::string& name, const std::string& music, const SpriteList& sprites,
+                       std::int16_t red, std::int16_t blue, std::int16_t green);
+
+// Writes the script after checkScriptValues. The new content goes to a temporary file beside
+// the target that then replaces it, so a failed write never destroys the existing file; a
+// failure is a FileAccess error (a refused value a BadScriptValue error).
+void saveScript(const std::filesystem::path& file, const std::string& name, const std::string& music,
+                const SpriteList& sprites, std::int16_t red, std::int16_t blue, std::int16_t green);
+
+// Fills tokens (numbered from 1) from the last line of the file; "+" becomes a space in every
+// token. Returns 1, or 0 when the file cannot be read (tokens unchanged).
+int readScriptTokens(const std::filesystem::path& file, forms::DocList<std::string>& tokens);
+
+// Sets the five header members and replaces sprites; 1 on success. On failure shows the
+// load-failure message through showMessage and returns -1 with sprites unchanged.
+int parseScript(std::string& name, std::string& music, std::int16_t& red, std::int16_t& blue,
+                std::int16_t& green, const forms::DocList<std::string>& tokens, SpriteList& sprites,
+                const std::function<void(const std::string&)>& showMessage);
+
+// "(id,value)" per entry; the empty text for an empty list or on any failure.
+std::string formatEffectList(const EffectList& effects);
+
+// Replaces every occurrence of one character in text.
+void replaceAllChars(char find, char replacement, std::string& text);
+
+}  // namespace editor::Module1

@@ -1,0 +1,78 @@
+#include "qt_test_support.h"
+
+#include <QFileInfo>
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+namespace editor_test {
+
+QApplication& qtApp() {
+    static QApplication* app = [] {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "editor_test";
+        static char* argv[] = {name, nullptr};
+        return new QApplication(argc, argv);
+    }();
+    return *app;
+}
+
+ScriptedServices::ScriptedServices() {
+    services.messages = this;
+    services.files = this;
+    services.colors = this;
+    services.fonts = this;
+    services.input = this;
+    services.shell = this;
+}
+
+void ScriptedServices::answerFile(const std::filesystem::path& file) {
+    fileAnswers.push_back(forms::FileChoice{QString::fromStdString(file.string()),
+                                            QString::fromStdString(file.filename().string())});
+}
+
+void ScriptedServices::answerCancel() { fileAnswers.push_back(std::nullopt); }
+
+void ScriptedServices::show(QWidget*, const QString& text) { messages.push_back(text); }
+
+std::optional<forms::FileChoice> ScriptedServices::open(QWidget*, const QString& filter, const QString& fileName) {
+    fileAsks.push_back({false, filter, fileName});
+    if (fileAnswers.empty()) return std::nullopt;
+    auto answer = fileAnswers.front();
+    fileAnswers.pop_front();
+    return answer;
+}
+
+std::optional<forms::FileChoice> ScriptedServices::save(QWidget*, const QString& filter, const QString& fileName) {
+    fileAsks.push_back({true, filter, fileName});
+    if (fileAnswers.empty()) return std::nullopt;
+    auto answer = fileAnswers.front();
+    fileAnswers.pop_front();
+    return answer;
+}
+
+std::optional<long> ScriptedServices::choose(QWidget*, long) { return std::nullopt; }
+
+std::optional<forms::FontChoice> ScriptedServices::choose(QWidget*, const forms::FontChoice&) { return std::nullopt; }
+
+QString ScriptedServices::ask(QWidget*, const QString&, const QString&, const QString&) {
+    if (inputAnswers.empty()) return {};
+    QString answer = inputAnswers.front();
+    inputAnswers.pop_front();
+    return answer;
+}
+
+void ScriptedServices::open(const QString& fileOrAddress, const QString& workingFolder) {
+    opened.emplace_back(fileOrAddress, workingFolder);
+}
+
+void flushDeletes() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+}  // namespace editor_test

@@ -1,0 +1,61 @@
+#pragma once
+// Helpers of the editor tests: a Qt application on the offscreen platform, services that
+// answer dialogs instead of a person, and a scratch program folder.
+
+#include "editor/forms/form_services.h"
+#include "test_files.h"
+
+#include <QApplication>
+
+#include <deque>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace editor_test {
+
+// The one application object of a test program (offscreen unless the environment says else).
+QApplication& qtApp();
+
+// Answers in place of the person at the screen; records what was asked.
+class ScriptedServices : public forms::MessageBoxes,
+                         public forms::FileDialogs,
+                         public forms::ColorDialogs,
+                         public forms::FontDialogs,
+                         public forms::InputBoxes,
+                         public forms::ShellOpen {
+public:
+    struct FileAsk {
+        bool save = false;
+        QString filter;
+        QString fileName;
+    };
+
+    ScriptedServices();
+
+    forms::FormServices services;
+
+    std::vector<QString> messages;
+    std::vector<FileAsk> fileAsks;
+    std::deque<std::optional<forms::FileChoice>> fileAnswers;  // empty queue: cancel
+    std::vector<std::pair<QString, QString>> opened;           // (file or address, working folder)
+    std::deque<QString> inputAnswers;
+
+    // Queues a file choice of this full path (the title is its file name).
+    void answerFile(const std::filesystem::path& file);
+    void answerCancel();
+
+    void show(QWidget* owner, const QString& text) override;
+    std::optional<forms::FileChoice> open(QWidget* owner, const QString& filter, const QString& fileName) override;
+    std::optional<forms::FileChoice> save(QWidget* owner, const QString& filter, const QString& fileName) override;
+    std::optional<long> choose(QWidget* owner, long color) override;
+    std::optional<forms::FontChoice> choose(QWidget* owner, const forms::FontChoice& initial) override;
+    QString ask(QWidget* owner, const QString& prompt, const QString& title, const QString& defaultText) override;
+    void open(const QString& fileOrAddress, const QString& workingFolder) override;
+};
+
+// Lets deleted windows go.
+void flushDeletes();
+
+}  // namespace editor_test

@@ -1,0 +1,376 @@
+#include "editor/shell/script_file.h"
+
+#include "test_files.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+using editor::EffectEntry;
+using editor::EffectList;
+using editor::PathRecord;
+using editor::PointRecord;
+using editor::SpriteList;
+using editor::SpriteRecord;
+using editor_test::readBytes;
+using editor_test::ScratchFolder;
+using editor_test::writeBytes;
+using forms::Variant;
+namespace M = editor::Module1;
+
+PointRecord point(std::int16_t x, std::int16_t y, EffectList effects = EffectList::created()) {
+    PointRecord p;
+    p.x = x;
+    p.y = y;
+    p.auxB = 100;
+    p.effects = std::move(effects);
+    return p;
+}
+
+PathRecord path(const std::string& name, std::initializer_list<PointRecord> points) {
+    PathRecord p;
+    p.name = name;
+    p.points = forms::DocList<PointRecord>::created();
+    for (const auto& q : points) p.points.append(q);
+    return p;
+}
+
+SpriteRecord sprite(const std::string& name, std::initializer_list<PathRecord> paths) {
+    SpriteRecord s;
+    s.name = name;
+    s.image = "C:\\img\\star one.png";
+    s.description = "A star";
+    s.speed = 2.5;
+    s.pathCount = static_cast<std::int16_t>(paths.size());
+    s.imageWidth = 64;
+    s.imageHeight = 32;
+    s.paths = forms::DocList<PathRecord>::created();
+    for (const auto& p : paths) s.paths.append(p);
+    return s;
+}
+
+EffectList effects(std::initializer_list<EffectEntry> entries) {
+    auto list = EffectList::created();
+    for (const auto& e : entries) list.append(e);
+    return list;
+}
+
+SpriteList sampleSprites() {
+    auto list = SpriteList::created();
+    list.append(sprite("Sprite 1",
+                       {path("Path 1", {point(0, 0, effects({{0, Variant::integer(0), {}},
+                                                             {26, Variant(), "16777215"}})),
+                                        point(120, 45)}),
+                        path("Back", {point(-40, 512)})}));
+    auto text = sprite("Hello there", {path("Path 1", {point(10, 20, effects({{0, Variant::integer(0), {}},
+                                                                             {99, Variant(), "S:12:0:False:False:False:False"}}))})});
+    text.image = "Text";
+    text.description = "Times New Roman";
+    text.speed = 5;
+    text.paths.at(1).points.at(1).sound = "C:\\snd\\ding dong.wav|-1";
+    text.paths.at(1).points.at(1).skip = true;
+    list.append(text);
+    return list;
+}
+
+const char* kSampleScript =
+    "\r\n[scrScript]&My+Saver&C:\\m\\song+one.mp3|1&10&30&20&2&"
+    "<Sprite>&Sprite+1&C:\\img\\star+one.png&2.5&2&64&32&A+star&"
+    "<Path>&2&0&Path+1&"
+    "<Point>&(0,0)(26,16777215)&0&100&False&0&0&&"
+    "<Point>&&0&100&False&120&45&&"
+    "<Path>&1&0&Back&"
+    "<Point>&&0&100&False&-40&512&&"
+    "<Sprite>&Hello+there&Text&5&1&64&32&Times+New+Roman&"
+    "<Path>&1&0&Path+1&"
+    "<Point>&(0,0)(99,S:12:0:False:False:False:False)&0&100&True&10&20&C:\\snd\\ding+dong.wav|-1&\r\n";
+
+struct Loaded {
+    int result = 0;
+    std::string name, music;
+    std::int16_t red = -1, blue = -1, green = -1;
+    SpriteList sprites;
+    std::vector<std::string> messages;
+};
+
+Loaded load(const std::filesystem::path& file) {
+    Loaded l;
+    forms::DocList<std::string> tokens;
+    M::readScriptTokens(file, tokens);
+    l.result = M::parseScript(l.name, l.music, l.red, l.blue, l.green, tokens, l.sprites,
+                              [&l](const std::string& m) { l.messages.push_back(m); });
+    return l;
+}
+
+Loaded loadText(const std::string& text) {
+    ScratchFolder folder;
+    writeBytes(folder / "s.scc", text);
+    return load(folder / "s.scc");
+}
+
+TEST(ScriptWriter, WritesTheDocumentTokenByToken) {
+    ScratchFolder folder;
+    const SpriteList sprites = sampleSprites();
+    M::saveScript(folder / "a.scc", "My Saver", "C:\\m\\song one.mp3|1", sprites, 10, 30, 20);
+    EXPECT_EQ(readBytes(folder / "a.scc"), kSampleScript);
+    // The document keeps its spaces.
+    EXPECT_EQ(sprites.at(2).name, "Hello there");
+    EXPECT_EQ(sprites.at(1).image, "C:\\img\\star one.png");
+}
+
+TEST(ScriptWriter, RealCountsAreWrittenNotPathCount) {
+    SpriteList sprites = sampleSprites();
+    sprites.at(1).pathCount = 1;  // shown count; the file carries the two paths
+    const std::string text = M::scriptText("n", "|1", sprites, 0, 0, 0);
+    EXPECT_NE(text.find("<Sprite>&Sprite+1&C:\\img\\star+one.png&2.5&2&"), std::string::npos);
+}
+
+TEST(ScriptWriter, EffectListTextAsATable) {
+    struct Case {
+        EffectList list;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {effects({{0, Variant::integer(0), {}}, {26, Variant(), "16777215"}}), "(0,0)(26,16777215)"},
+        {effects({{5, Variant::floating(2.5), {}}}), "(5,2.5)"},
+        {effects({{7, Variant::floating(3), "nostring"}}), "(7,3)"},
+        {effects({{0, Variant(), {}}, {99, Variant(), "S:a b"}}), "(0,)(99,S:a b)"},
+        {effects({}), ""},
+        {EffectList(), ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(M::formatEffectList(c.list), c.text);
+}
+
+TEST(ScriptWriter, RefusesValuesTheFormatCannotCarry) {
+    struct Case {
+        const char* name;
+        std::function<void(std::string&, std::string&, SpriteList&)> spoil;
+        std::string mentions;
+    };
+    const std::vector<Case> cases = {
+        {"screensaver name with +", [](std::string& n, std::string&, SpriteList&) { n = "A+B"; },
+         "The screensaver name holds \"+\"."},
+        {"music with &", [](std::string&, std::string& m, SpriteList&) { m = "a&b.mp3"; },
+         "The background music holds \"&\"."},
+        {"sprite name with [", [](std::string&, std::string&, SpriteList& s) { s.at(1).name = "Star[1]"; },
+         "The sprite \"Star[1]\": its name holds \"[\"."},
+        {"description with a line break",
+         [](std::string&, std::string&, SpriteList& s) { s.at(2).description = "Times\nRoman"; },
+         "The sprite \"Hello there\": its description holds a line break."},
+        {"image with +", [](std::string&, std::string&, SpriteList& s) { s.at(1).image = "c++.png"; },
+         "The sprite \"Sprite 1\": its image holds \"+\"."},
+        {"path name with &", [](std::string&, std::string&, SpriteList& s) { s.at(1).paths.at(2).name = "a&b"; },
+         "The sprite \"Sprite 1\": the name of its path 2 holds \"&\"."},
+        {"sound with CR",
+         [](std::string&, std::string&, SpriteList& s) { s.at(1).paths.at(1).points.at(2).sound = "a\r.wav|0"; },
+         "The sprite \"Sprite 1\": the sound of point 2 of its path \"Path 1\" holds a line break."},
+    };
+    for (const auto& c : cases) {
+        ScratchFolder folder;
+        writeBytes(folder / "a.scc", "old contents");
+        std::string name = "My Saver", music = "song.mp3|1";
+        SpriteList sprites = sampleSprites();
+        c.spoil(name, music, sprites);
+        try {
+            M::saveScript(folder / "a.scc", name, music, sprites, 0, 0, 0);
+            ADD_FAILURE() << c.name << ": saved";
+        } catch (const forms::RuntimeError& e) {
+            EXPECT_EQ(e.kind(), forms::ErrorKind::BadScriptValue) << c.name;
+            EXPECT_NE(e.description().find(c.mentions), std::string::npos) << c.name << ": " << e.description();
+        }
+        EXPECT_EQ(readBytes(folder / "a.scc"), "old contents") << c.name;
+    }
+}
+
+TEST(ScriptWriter, ReplacesTheOldFileOnlyWhenTheNewOneIsComplete) {
+    ScratchFolder folder;
+    writeBytes(folder / "a.scc", "old contents");
+    // A second name for the old file: a save that truncated the file in place would change it.
+    std::filesystem::create_hard_link(folder / "a.scc", folder / "old.scc");
+    M::saveScript(folder / "a.scc", "My Saver", "C:\\m\\song one.mp3|1", sampleSprites(), 10, 30, 20);
+    EXPECT_EQ(readBytes(folder / "a.scc"), kSampleScript);
+    EXPECT_EQ(readBytes(folder / "old.scc"), "old contents");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2);  // no temporary left
+}
+
+TEST(ScriptWriter, AFailedWriteIsReportedAndLeavesNothingBehind) {
+    ScratchFolder folder;
+    EXPECT_THROW(M::saveScript(folder / "missing" / "a.scc", "n", "|1", sampleSprites(), 0, 0, 0), forms::RuntimeError);
+    std::filesystem::create_directory(folder / "dir.scc");
+    try {
+        M::saveScript(folder / "dir.scc", "n", "|1", sampleSprites(), 0, 0, 0);
+        ADD_FAILURE() << "saved over a folder";
+    } catch (const forms::RuntimeError& e) {
+        EXPECT_EQ(e.kind(), forms::ErrorKind::FileAccess);
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "dir.scc"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+}
+
+TEST(ScriptReader, ReadsWhatTheWriterWrote) {
+    ScratchFolder folder;
+    writeBytes(folder / "a.scc", kSampleScript);
+    Loaded l = load(folder / "a.scc");
+    ASSERT_EQ(l.result, 1);
+    EXPECT_TRUE(l.messages.empty());
+    EXPECT_EQ(l.name, "My Saver");
+    EXPECT_EQ(l.music, "C:\\m\\song one.mp3|1");
+    EXPECT_EQ(l.red, 10);
+    EXPECT_EQ(l.blue, 30);
+    EXPECT_EQ(l.green, 20);
+    ASSERT_EQ(l.sprites.count(), 2);
+    const SpriteRecord& s1 = l.sprites.at(1);
+    EXPECT_EQ(s1.name, "Sprite 1");
+    EXPECT_EQ(s1.image, "C:\\img\\star one.png");
+    EXPECT_EQ(s1.speed, 2.5);
+    EXPECT_EQ(s1.pathCount, 2);
+    EXPECT_EQ(s1.imageWidth, 64);
+    EXPECT_EQ(s1.imageHeight, 32);
+    EXPECT_EQ(s1.description, "A star");
+    EXPECT_EQ(s1.spriteID, 0);
+    ASSERT_EQ(s1.paths.count(), 2);
+    EXPECT_EQ(s1.paths.at(2).name, "Back");
+    EXPECT_EQ(s1.paths.at(2).points.at(1).x, -40);
+    EXPECT_EQ(s1.paths.at(2).points.at(1).y, 512);
+    const PointRecord& p1 = s1.paths.at(1).points.at(1);
+    EXPECT_EQ(p1.loadedEffectText, "(0,0)(26,16777215)");
+    ASSERT_EQ(p1.effects.count(), 2);
+    EXPECT_EQ(p1.effects.at(2).id, 26);
+    EXPECT_EQ(p1.effects.at(2).value, Variant::floating(16777215));
+    EXPECT_EQ(p1.auxB, 100);
+    EXPECT_TRUE(s1.paths.at(1).points.at(2).effects.exists());
+    EXPECT_EQ(s1.paths.at(1).points.at(2).effects.count(), 0);
+    const PointRecord& t = l.sprites.at(2).paths.at(1).points.at(1);
+    EXPECT_TRUE(t.skip);
+    EXPECT_EQ(t.sound, "C:\\snd\\ding dong.wav|-1");
+    EXPECT_EQ(t.effects.at(2).text, "S:12:0:False:False:False:False");
+}
+
+TEST(ScriptReader, LoadThenSaveGivesTheSameBytes) {
+    ScratchFolder folder;
+    writeBytes(folder / "a.scc", kSampleScript);
+    Loaded l = load(folder / "a.scc");
+    ASSERT_EQ(l.result, 1);
+    M::saveScript(folder / "b.scc", l.name, l.music, l.sprites, l.red, l.blue, l.green);
+    EXPECT_EQ(readBytes(folder / "b.scc"), kSampleScript);
+}
+
+TEST(ScriptReader, ValuesAsATable) {
+    const std::string head = "\r\n[scrScript]&n&|1&0&0&0&1&<Sprite>&S&img&";
+    struct Case {
+        const char* name;
+        std::string script;
+        std::function<void(const Loaded&)> check;
+    };
+    const std::vector<Case> cases = {
+        {"library script: line break before, none after",
+         "\n[scrScript]&n&m|0&1&2&3&1&<Sprite>&S&img&5&1&1&1&d&<Path>&1&1&P&<Point>&&0&100&0&512&-40&&",
+         [](const Loaded& l) {
+             EXPECT_EQ(l.sprites.at(1).paths.at(1).points.at(1).x, 512);
+             EXPECT_FALSE(l.sprites.at(1).paths.at(1).points.at(1).skip);
+             EXPECT_EQ(l.sprites.at(1).paths.at(1).inUse, 1);
+         }},
+        {"skip 1 reads as True", head + "1&1&1&1&d&<Path>&1&0&P&<Point>&&0&0&1&0&0&&",
+         [](const Loaded& l) { EXPECT_TRUE(l.sprites.at(1).paths.at(1).points.at(1).skip); }},
+        {"an empty value reads as the number 0", head + "1&1&1&1&d&<Path>&1&0&P&<Point>&(0,)&0&0&0&0&0&&",
+         [](const Loaded& l) {
+             EXPECT_EQ(l.sprites.at(1).paths.at(1).points.at(1).effects.at(1).value, Variant::floating(0));
+         }},
+        {"an effect text holding a space is kept", head + "1&1&1&1&d&<Path>&1&0&P&<Point>&(9,S:a b)&0&0&0&0&0&&",
+         [](const Loaded& l) { EXPECT_EQ(l.sprites.at(1).paths.at(1).points.at(1).effects.at(1).text, "S:a b"); }},
+        {"two commas lose the later one", head + "1&1&1&1&d&<Path>&1&0&P&<Point>&(9,S:1,2)&0&0&0&0&0&&",
+         [](const Loaded& l) { EXPECT_EQ(l.sprites.at(1).paths.at(1).points.at(1).effects.at(1).text, "S:12"); }},
+        {"a path without a name is dropped with its points",
+         head + "1&3&1&1&d&<Path>&1&0&A&<Point>&&0&0&0&1&1&&<Path>&2&0&&<Point>&&0&0&0&2&2&&<Point>&&0&0&0&3&3&&"
+                "<Path>&1&0&C&<Point>&&0&0&0&4&4&&",
+         [](const Loaded& l) {
+             const auto& paths = l.sprites.at(1).paths;
+             ASSERT_EQ(paths.count(), 2);
+             EXPECT_EQ(paths.at(2).name, "C");
+             EXPECT_EQ(paths.at(2).points.at(1).x, 4);
+             EXPECT_EQ(l.sprites.at(1).pathCount, 3);
+         }},
+        {"a name holding [ reads back unchanged", "\r\n[scrScript]&a[b&|1&0&0&0&0&\r\n",
+         [](const Loaded& l) { EXPECT_EQ(l.name, "a[b"); }},
+        {"no sprites", "\r\n[scrScript]&n&|1&0&0&0&0&\r\n",
+         [](const Loaded& l) {
+             EXPECT_TRUE(l.sprites.exists());
+             EXPECT_EQ(l.sprites.count(), 0);
+         }},
+        {"halves of 16-bit values go to the even neighbour", head + "1&1&12.5&13.5&d&<Path>&1&0&P&<Point>&&0&0&0&0.5&1.5&&",
+         [](const Loaded& l) {
+             EXPECT_EQ(l.sprites.at(1).imageWidth, 12);
+             EXPECT_EQ(l.sprites.at(1).imageHeight, 14);
+             EXPECT_EQ(l.sprites.at(1).paths.at(1).points.at(1).x, 0);
+             EXPECT_EQ(l.sprites.at(1).paths.at(1).points.at(1).y, 2);
+         }},
+        {"after the first point a value that cannot be converted is skipped",
+         head + "1&1&1&1&d&<Path>&1&0&P&<Point>&&0&0&0&0&0&&<Sprite>&T&img&fast&1&1&1&d&<Path>&1&0&Q&<Point>&&0&0&0&7&8&&",
+         [](const Loaded& l) {
+             ASSERT_EQ(l.sprites.count(), 2);
+             EXPECT_EQ(l.sprites.at(2).speed, 0);
+             EXPECT_EQ(l.sprites.at(2).paths.at(1).points.at(1).y, 8);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Loaded l = loadText(c.script);
+        ASSERT_EQ(l.result, 1);
+        c.check(l);
+    }
+}
+
+TEST(ScriptReader, CorruptScriptsFailWithTheLoadMessage) {
+    std::string many = "\r\n[scrScript]&n&|1&0&0&0&251&";
+    for (int i = 0; i < 251; ++i) many += "<Sprite>&S&img&1&0&1&1&d&";
+    std::string manyPoints = "\r\n[scrScript]&n&|1&0&0&0&1&<Sprite>&S&img&1&1&1&1&d&<Path>&1000&0&P&";
+    for (int i = 0; i < 1000; ++i) manyPoints += "<Point>&&0&0&0&0&0&&";
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"no & at all", "just some text\r\n"},
+        {"empty file", ""},
+        {"token line not last", "\r\n[scrScript]&n&|1&0&0&0&0&\r\n\r\n"},
+        {"header cut short", "\r\n[scrScript]&n&|1&0&\r\n"},
+        {"colour outside 16 bits", "\r\n[scrScript]&n&|1&40000&0&0&0&\r\n"},
+        {"first sprite speed not a number", "\r\n[scrScript]&n&|1&0&0&0&1&<Sprite>&S&img&fast&1&1&1&d&"
+                                            "<Path>&1&0&P&<Point>&&0&0&0&0&0&&\r\n"},
+        {"first point effect id outside 16 bits", "\r\n[scrScript]&n&|1&0&0&0&1&<Sprite>&S&img&1&1&1&1&d&"
+                                                  "<Path>&1&0&P&<Point>&(70000,1)&0&0&0&0&0&&\r\n"},
+        {"first sprite announces a path it lacks", "\r\n[scrScript]&n&|1&0&0&0&1&<Sprite>&S&img&1&1&1&1&d&\r\n"},
+        {"251 sprite groups", many},
+        {"1001 point rows", manyPoints},
+    };
+    for (const auto& [name, script] : cases) {
+        SCOPED_TRACE(name);
+        Loaded l = loadText(script);
+        EXPECT_EQ(l.result, -1);
+        ASSERT_EQ(l.messages.size(), 1u);
+        EXPECT_EQ(l.messages[0],
+                  "There was a problem loading the file. It is either corrupted or the not a valid *.scc file");
+        EXPECT_FALSE(l.sprites.exists());  // the caller's list is not replaced
+    }
+}
+
+TEST(ScriptReader, AMissingFileGivesNoTokensAndFails) {
+    ScratchFolder folder;
+    forms::DocList<std::string> tokens;
+    EXPECT_EQ(M::readScriptTokens(folder / "none.scc", tokens), 0);
+    EXPECT_FALSE(tokens.exists());
+    Loaded l = load(folder / "none.scc");
+    EXPECT_EQ(l.result, -1);
+}
+
+TEST(ScriptReader, TokensDropWhatFollowsTheLastAmpersandAndTurnPlusIntoSpace) {
+    ScratchFolder folder;
+    writeBytes(folder / "t.scc", "first line&ignored\r\n[scrScript]&a+b&&c&tail");
+    forms::DocList<std::string> tokens;
+    ASSERT_EQ(M::readScriptTokens(folder / "t.scc", tokens), 1);
+    ASSERT_EQ(tokens.count(), 4);
+    EXPECT_EQ(tokens.at(1), "[scrScript]");
+    EXPECT_EQ(tokens.at(2), "a b");
+    EXPECT_EQ(tokens.at(3), "");
+    EXPECT_EQ(tokens.at(4), "c");
+}
+
+}  // namespace
