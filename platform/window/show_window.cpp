@@ -33,9 +33,17 @@ bool ShowWindow::create(const std::string& title)
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
 
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                               kFrameWidth, kFrameHeight,
-                               SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN |
+    // Desktop-sized and borderless at the origin as well, so that the window covers the
+    // screen also where no window manager carries out the full-screen request.
+    SDL_DisplayMode desktop{};
+    int width = kFrameWidth;
+    int height = kFrameHeight;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) {
+        width = desktop.w;
+        height = desktop.h;
+    }
+    window_ = SDL_CreateWindow(title.c_str(), 0, 0, width, height,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS |
                                    SDL_WINDOW_FULLSCREEN_DESKTOP);
     if (window_ == nullptr) {
         error_ = SDL_GetError();

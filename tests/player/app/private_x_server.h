@@ -1,0 +1,42 @@
+#pragma once
+// An X server of the test's own (Xvfb on a free display), screenshots of it, and input
+// sent to it, so that program tests never share a screen.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace testx {
+
+class PrivateXServer {
+public:
+    PrivateXServer() = default;
+    PrivateXServer(const PrivateXServer&) = delete;
+    PrivateXServer& operator=(const PrivateXServer&) = delete;
+    ~PrivateXServer();
+
+    // Starts Xvfb with one screen of the size given, 24-bit colour.
+    bool start(int width, int height);
+    void stop();
+    const std::string& display() const { return display_; }
+
+    // The screen's pixels as 0xRRGGBB, rows from the top.
+    std::vector<std::uint32_t> capture() const;
+    std::uint32_t pixel(const std::vector<std::uint32_t>& screen, int x, int y) const
+    {
+        return screen[static_cast<std::size_t>(y) * width_ + x];
+    }
+    // Runs xdotool with the arguments on this display; true when it succeeded.
+    bool xdotool(const std::string& arguments) const;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+private:
+    int pid_ = -1;
+    std::string display_;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+} // namespace testx

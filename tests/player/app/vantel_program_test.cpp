@@ -1,0 +1,293 @@
+// The real player program on shows built with the script library after a copy of it,
+// each run on an X server of its own and ended with real input.
+
+#include "private_x_server.h"
+#include "show_package.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+const fs::path kVantel = fs::path(BREL_PROGRAM_DIR) / "Vantel";
+
+constexpr std::uint32_t kBackground = 0x20A040;   // red 0x20, green 0xA0, blue 0x40
+constexpr std::uint32_t kRed = 0xFF0000;
+constexpr std::uint32_t kBlue = 0x0000FF;
+
+std::string readFile(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// One run of a screensaver file: its own folder (the current folder it starts in, with a
+// user's files), its own temporary folder, its own X server.
+class ProgramRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root_ = fs::temp_directory_path() /
+                ("vantel-program-test-" + std::to_string(getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "user");
+        fs::create_directories(root_ / "tmp");
+        fs::create_directories(root_ / "media");
+        ASSERT_TRUE(fs::exists(kVantel)) << kVantel;
+    }
+
+    void TearDown() override
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        x_.stop();
+        fs::remove_all(root_);
+    }
+
+    // The show of the rectangle tests: two overlapping image sprites and one whose image
+    // is missing from the package.
+    testshow::ShowSpec rectangleShow()
+    {
+        testshow::writeSolidPng(root_ / "media" / "red.png", 8, 8, 0xFF0000FF);
+        testshow::writeSolidPng(root_ / "media" / "blue.png", 8, 8, 0x0000FFFF);
+        testshow::ShowSpec show;
+        show.red = 0x20;
+        show.green = 0xA0;
+        show.blue = 0x40;
+        show.sprites.push_back(testshow::imageSprite("first", "C:\\art\\red.png", 100, 50, 200, 100));
+        show.sprites.push_back(testshow::imageSprite("second", "D:/other/blue.png", 250, 100, 200, 100));
+        show.sprites.push_back(testshow::imageSprite("lost", "C:\\art\\missing.png", 600, 400, 50, 50));
+        show.media = {{root_ / "media" / "red.png", "red.png"}, {root_ / "media" / "blue.png", "blue.png"}};
+        return show;
+    }
+
+    fs::path build(const testshow::ShowSpec& show)
+    {
+        const fs::path file = root_ / "show.scr";
+        testshow::buildScreensaver(kVantel, file, show);
+        fs::permissions(file, fs::perms::owner_all);
+        return file;
+    }
+
+    void launch(const fs::path& program)
+    {
+        stderrFile_ = root_ / "stderr.txt";
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (chdir((root_ / "user").c_str()) != 0)
+                _exit(126);
+            setenv("DISPLAY", x_.display().c_str(), 1);
+            setenv("TMPDIR", (root_ / "tmp").c_str(), 1);
+            setenv("BREL_MESSAGE_BOX", "stderr", 1);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            const int err = open(stderrFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (err >= 0)
+                dup2(err, 2);
+            execl(program.c_str(), program.c_str(), "/s", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        pid_ = pid;
+    }
+
+    // Waits for the program's exit; its status, or -1 when it is still running.
+    int waitForExit(std::chrono::milliseconds limit)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < deadline) {
+            int status = 0;
+            const pid_t r = waitpid(pid_, &status, WNOHANG);
+            if (r == pid_) {
+                pid_ = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        return -1;
+    }
+
+    bool running()
+    {
+        return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0;
+    }
+
+    // Waits until the screen shows `colour` at (x, y); the screen then.
+    std::vector<std::uint32_t> waitForPixel(int x, int y, std::uint32_t colour,
+                                            std::chrono::milliseconds limit = 10s)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        std::vector<std::uint32_t> screen;
+        while (std::chrono::steady_clock::now() < deadline) {
+            screen = x_.capture();
+            if (!screen.empty() && x_.pixel(screen, x, y) == colour)
+                return screen;
+            std::this_thread::sleep_for(50ms);
+        }
+        return {};
+    }
+
+    // The show is up: the background stands in a corner no sprite covers.
+    void waitForShow()
+    {
+        if (waitForPixel(x_.width() - 2, x_.height() - 2, kBackground).empty()) {
+            const auto screen = x_.capture();
+            std::ostringstream seen;
+            seen << std::hex;
+            if (!screen.empty())
+                for (const auto& [x, y] : {std::pair{0, 0}, {x_.width() / 2, x_.height() / 2},
+                                          {x_.width() - 2, x_.height() - 2}})
+                    seen << " (" << std::dec << x << "," << y << ")=" << std::hex << x_.pixel(screen, x, y);
+            FAIL() << "the show never drew its background;" << seen.str() << "\n"
+                   << readFile(stderrFile_);
+        }
+        // Let the start-up events drain (one is taken per frame) and the mouse arm.
+        std::this_thread::sleep_for(800ms);
+        ASSERT_TRUE(running());
+    }
+
+    bool nothingLeftInTemporaryFolder() { return fs::is_empty(root_ / "tmp"); }
+
+    fs::path root_;
+    fs::path stderrFile_;
+    testx::PrivateXServer x_;
+    pid_t pid_ = -1;
+};
+
+TEST_F(ProgramRun, DrawsTheBackgroundAndSpritesAndAKeyPressEndsTheShowLeavingNoFileBehind)
+{
+    ASSERT_TRUE(x_.start(1024, 768));
+    // The user's own files, named like the show's, in the folder the program starts in.
+    std::ofstream(root_ / "user" / "tempScript.scc") << "my script";
+    std::ofstream(root_ / "user" / "red.png") << "my picture";
+    ASSERT_NO_FATAL_FAILURE(launch(build(rectangleShow())));
+    ASSERT_NO_FATAL_FAILURE(waitForShow());
+
+    // From the second frame on the first sprite covers exactly 200 x 100 at (100, 50).
+    const auto screen = waitForPixel(299 - 1, 50 + 1, kRed);
+    ASSERT_FALSE(screen.empty()) << "the first sprite never took its declared size";
+    auto at = [&](int x, int y) { return x_.pixel(screen, x, y); };
+    struct Probe {
+        int x;
+        int y;
+        std::uint32_t expected;
+        const char* where;
+    };
+    const Probe probes[] = {
+        {101, 51, kRed, "first sprite, top-left inside"},
+        {248, 148, kRed, "first sprite, bottom edge left of the second"},
+        {101, 148, kRed, "first sprite, bottom-left inside"},
+        {298, 51, kRed, "first sprite, top-right inside"},
+        {98, 51, kBackground, "left of the first sprite"},
+        {101, 48, kBackground, "above the first sprite"},
+        {301, 51, kBackground, "right of the first sprite, above the second"},
+        {101, 151, kBackground, "below the first sprite"},
+        {251, 101, kBlue, "the later sprite covers the earlier where they overlap"},
+        {298, 148, kBlue, "overlap, bottom-right of the first sprite"},
+        {448, 198, kBlue, "second sprite, bottom-right inside"},
+        {451, 150, kBackground, "right of the second sprite"},
+        {300, 201, kBackground, "below the second sprite"},
+        {1000, 700, kBackground, "the background fills the screen"},
+        {0, 0, kBackground, "top-left corner"},
+    };
+    for (const Probe& p : probes)
+        EXPECT_EQ(at(p.x, p.y), p.expected) << p.where << " at (" << p.x << ", " << p.y << ")";
+    // A sprite whose image is missing shows nothing; the show goes on.
+    EXPECT_EQ(at(610, 410), kBackground);
+    EXPECT_NE(readFile(stderrFile_).find("Texture missing.png not found!"), std::string::npos);
+
+    ASSERT_TRUE(x_.xdotool("key space"));
+    EXPECT_EQ(waitForExit(5s), 0);
+    EXPECT_TRUE(nothingLeftInTemporaryFolder());
+    EXPECT_EQ(readFile(root_ / "user" / "tempScript.scc"), "my script");
+    EXPECT_EQ(readFile(root_ / "user" / "red.png"), "my picture");
+    EXPECT_EQ(std::distance(fs::directory_iterator(root_ / "user"), fs::directory_iterator()), 2);
+}
+
+struct EndingInput {
+    const char* name;
+    const char* beforeStart;   // xdotool arguments before the program starts
+    const char* xdotoolArguments;
+};
+
+class ProgramEndsOn : public ProgramRun, public ::testing::WithParamInterface<EndingInput> {};
+
+TEST_P(ProgramEndsOn, TheInputEndsTheShow)
+{
+    ASSERT_TRUE(x_.start(1024, 768));
+    ASSERT_TRUE(x_.xdotool("mousemove 700 500"));
+    ASSERT_TRUE(x_.xdotool(GetParam().beforeStart));
+    ASSERT_NO_FATAL_FAILURE(launch(build(rectangleShow())));
+    ASSERT_NO_FATAL_FAILURE(waitForShow());
+    ASSERT_TRUE(x_.xdotool(GetParam().xdotoolArguments));
+    EXPECT_EQ(waitForExit(5s), 0) << GetParam().name;
+    EXPECT_TRUE(nothingLeftInTemporaryFolder());
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, ProgramEndsOn,
+                         ::testing::Values(EndingInput{"LeftClick", "mousemove 700 500", "click 1"},
+                                           EndingInput{"RightClick", "mousemove 700 500", "click 3"},
+                                           EndingInput{"ShiftKey", "mousemove 700 500", "key shift"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProgramRun, MiddleClickWheelAndMovesWithinTheRecordedPixelDoNotEndTheShowAMoveAwayDoes)
+{
+    // A screen twice the frame's size: each frame pixel is shown as 2 x 2 screen pixels,
+    // so the pointer can move without leaving the frame pixel first recorded.
+    ASSERT_TRUE(x_.start(2048, 1536));
+    ASSERT_TRUE(x_.xdotool("mousemove 200 200"));   // frame pixel (100, 100)
+    ASSERT_NO_FATAL_FAILURE(launch(build(rectangleShow())));
+    ASSERT_NO_FATAL_FAILURE(waitForShow());
+
+    const char* harmless[] = {"mousemove 201 201", "mousemove 200 201", "click 2", "click 4",
+                              "click 5", "mousemove 201 200"};
+    for (const char* input : harmless) {
+        ASSERT_TRUE(x_.xdotool(input)) << input;
+        std::this_thread::sleep_for(150ms);
+    }
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(running()) << "a harmless input ended the show";
+
+    ASSERT_TRUE(x_.xdotool("mousemove 230 230"));
+    EXPECT_EQ(waitForExit(5s), 0);
+    EXPECT_TRUE(nothingLeftInTemporaryFolder());
+}
+
+TEST_F(ProgramRun, TerminationSignalEndsTheShowAndRemovesItsFiles)
+{
+    ASSERT_TRUE(x_.start(1024, 768));
+    ASSERT_NO_FATAL_FAILURE(launch(build(rectangleShow())));
+    ASSERT_NO_FATAL_FAILURE(waitForShow());
+    EXPECT_FALSE(nothingLeftInTemporaryFolder()) << "the show's files are extracted there";
+    kill(pid_, SIGTERM);
+    EXPECT_EQ(waitForExit(5s), 0);
+    EXPECT_TRUE(nothingLeftInTemporaryFolder());
+}
+
+TEST_F(ProgramRun, AProgramWithoutAShowEndsByItselfInOrder)
+{
+    ASSERT_TRUE(x_.start(1024, 768));
+    const fs::path bare = root_ / "bare.scr";
+    fs::copy_file(kVantel, bare);
+    ASSERT_NO_FATAL_FAILURE(launch(bare));
+    EXPECT_EQ(waitForExit(10s), 0);
+    EXPECT_TRUE(nothingLeftInTemporaryFolder());
+    EXPECT_TRUE(fs::is_empty(root_ / "user"));
+}
+
+} // namespace
