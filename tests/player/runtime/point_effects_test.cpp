@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -486,4 +487,18 @@ TEST(PointEffects, ChangeImageToAnImageNeverLoadedHasNoTextureSlot)
     s.applyPointEffects(script.paths[0].points[0]);
     EXPECT_EQ(s.imageName, "missing.png");
     EXPECT_EQ(s.textureSlot(loaded), -1);
+}
+
+TEST(PointEffects, FractionsReadWithAPointWhateverTheLocale)
+{
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr)
+        GTEST_SKIP() << "no German locale here";
+    ScriptSprite script = threePaths("(7,S:12.5:150:0)(29,S:10:25.5:2:0)");
+    Sprite s = makeTextSprite(script);
+    s.applyPointEffects(script.paths[0].points[0]);
+    std::setlocale(LC_NUMERIC, previous.c_str());
+    EXPECT_FLOAT_EQ(s.pixelSizeFactor.x, 0.125f);
+    EXPECT_FLOAT_EQ(s.pixelSizeFactor.y, 1.5f);
+    EXPECT_FLOAT_EQ(s.trailFade, 6.375f);
 }
