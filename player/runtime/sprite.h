@@ -38,6 +38,7 @@
 
 #include <glm/vec2.hpp>
 
+#include <cmath>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -188,4 +189,11 @@ private:
     const ScriptPoint* currentPoint() const;
     // Keeps alpha within 0..1 and the colours within 0..255.
     void clampDrawState();
+    // Scaling x rotations, rebuilt only when scale or rotation changed: the trail's ghosts ask
+    // for one matrix each per frame.
+    const d3dx::Matrix& scaleRotationMatrix();
+
+    d3dx::Vector3 cachedScale_{std::nanf(""), 0.0f, 0.0f};
+    d3dx::Vector3 cachedRotation_{0.0f, 0.0f, 0.0f};
+    d3dx::Matrix cachedScaleRotation_{1.0f};
 };

@@ -32,7 +32,7 @@ d3dx::Matrix Sprite::computeWorldMatrix(bool advance)
     if (isText)
         return d3dx::matrixIdentity();
 
-    d3dx::Matrix m = scaleAndRotation(scale, rotation);
+    const d3dx::Matrix scaleRotation = scaleRotationMatrix();
 
     // Without a camera a pending conversion waits for one.
     if ((pendingScreenPosition.x >= 0.0f || pendingScreenPosition.y >= 0.0f) && camera) {
@@ -41,8 +41,9 @@ d3dx::Matrix Sprite::computeWorldMatrix(bool advance)
         pendingScreenPosition = {-1.0f, -1.0f};
     }
 
-    const d3dx::Matrix scaleRotation = m;
-    m = d3dx::matrixMultiply(m, d3dx::matrixTranslation(position.x, position.y, position.z));
+    // scaleRotation x Translation(position): the last row of scaleRotation is (0, 0, 0, 1).
+    d3dx::Matrix m = scaleRotation;
+    m[3] = glm::vec4(position, 1.0f);
 
     if ((pendingPixelSize.x >= 0.0f || pendingPixelSize.y >= 0.0f) && camera) {
         pendingScreenPosition = {0.0f, 0.0f};
@@ -59,6 +60,16 @@ d3dx::Matrix Sprite::computeWorldMatrix(bool advance)
 
     worldMatrix = m;
     return m;
+}
+
+const d3dx::Matrix& Sprite::scaleRotationMatrix()
+{
+    if (!(scale == cachedScale_ && rotation == cachedRotation_)) {
+        cachedScaleRotation_ = scaleAndRotation(scale, rotation);
+        cachedScale_ = scale;
+        cachedRotation_ = rotation;
+    }
+    return cachedScaleRotation_;
 }
 
 d3dx::Matrix Sprite::matrixAt(bool advance, float px, float py, float pz)
