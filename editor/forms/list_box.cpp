@@ -6,7 +6,7 @@ namespace forms {
 
 ListBox::ListBox(QWidget* parent) : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(this, &QListWidget::currentRowChanged, this, [this](int) {
+    connect(this, &QListWidget::itemSelectionChanged, this, [this] {
         if (settingFromCode_) return;
         guardEvent("list box click", [this] {
             if (onClick) onClick();
@@ -27,9 +27,8 @@ void ListBox::clearList() {
 }
 
 int ListBox::listIndex() const {
-    const QListWidgetItem* item = currentItem();
-    if (!item || !item->isSelected()) return -1;
-    return currentRow();
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.first().row();
 }
 
 void ListBox::setListIndex(int index) {

@@ -1,1 +1,43 @@
+// Takes pictures of the running editor so that its layout can be checked by eye:
+//   editor_screenshot <prefix> [script.scc]
+// writes <prefix>-details.png, <prefix>-sprites.png, <prefix>-paths.png (the whole frame
+// window, one per tab) and <prefix>-about.png.
 
+#include "qt_test_support.h"
+
+#include <QApplication>
+#include <QPixmap>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <prefix> [script.scc]\n", argv[0]);
+        return 2;
+    }
+    QApplication app(argc, argv);
+    editor_test::ProgramFolder folder;
+    editor_test::ScriptedServices answers;
+    editor::MainFrm frame(answers.services, folder.path());
+    frame.showMaximized();
+    frame.MDIForm_Load();
+    editor::Form1* form = frame.openEditorWindow();
+    if (argc > 2)
+        form->loadAnimatedScreensaver(argv[2]);
+    else
+        frame.NAS_Click();
+    form = frame.editorWindow();
+    if (!form) return 1;
+
+    const char* names[] = {"details", "sprites", "paths"};
+    for (int tab = 0; tab < 3; ++tab) {
+        form->theTab->setCurrentTab(tab);
+        for (int i = 0; i < 20; ++i) QApplication::processEvents();
+        const QString file = QString("%1-%2.png").arg(argv[1], names[tab]);
+        if (!frame.grab().save(file)) return 1;
+    }
+    frame.about_Click();
+    for (int i = 0; i < 20; ++i) QApplication::processEvents();
+    frame.grab().save(QString("%1-about.png").arg(argv[1]));
+    return 0;
+}

@@ -70,6 +70,25 @@ void ScriptedServices::open(const QString& fileOrAddress, const QString& working
     opened.emplace_back(fileOrAddress, workingFolder);
 }
 
+EditorSession::EditorSession() {
+    qtApp();
+    frame = std::make_unique<editor::MainFrm>(answers.services, folder.path());
+    frame->endProgram = [this] { ++programEnds; };
+    frame->showMaximized();
+    frame->MDIForm_Load();
+    frame->openEditorWindow();
+}
+
+EditorSession::~EditorSession() {
+    frame.reset();
+    flushDeletes();
+}
+
+std::filesystem::path EditorSession::script(const std::string& name, const std::string& bytes) const {
+    writeBytes(folder / name, bytes);
+    return folder / name;
+}
+
 void flushDeletes() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();

@@ -4,6 +4,10 @@
 
 #include "editor/forms/form_services.h"
 #include "test_files.h"
+#include "editor/shell/form1.h"
+#include "editor/shell/mainfrm.h"
+
+#include <memory>
 
 #include <QApplication>
 
@@ -53,6 +57,22 @@ public:
     std::optional<forms::FontChoice> choose(QWidget* owner, const forms::FontChoice& initial) override;
     QString ask(QWidget* owner, const QString& prompt, const QString& title, const QString& defaultText) override;
     void open(const QString& fileOrAddress, const QString& workingFolder) override;
+};
+
+// The editor as the program starts it: frame window, welcome window, empty editor window, in a
+// scratch program folder holding the shipped files; dialogs answered by `answers`.
+struct EditorSession {
+    EditorSession();
+    ~EditorSession();
+
+    editor::Form1* editor() const { return frame->editorWindow(); }
+    // Writes a script into the program folder and returns its path.
+    std::filesystem::path script(const std::string& name, const std::string& bytes) const;
+
+    ProgramFolder folder;
+    ScriptedServices answers;
+    std::unique_ptr<editor::MainFrm> frame;
+    int programEnds = 0;
 };
 
 // Lets deleted windows go.
