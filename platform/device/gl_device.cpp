@@ -42,12 +42,6 @@ bool fetchFramebufferFunctions()
            fetch(blitFramebuffer, "glBlitFramebuffer");
 }
 
-void setColour(GLenum what, const ColorValue& c)
-{
-    const GLfloat v[4] = {c.r, c.g, c.b, c.a};
-    glMaterialfv(GL_FRONT_AND_BACK, what, v);
-}
-
 GLenum glBlendOf(std::uint32_t blend)
 {
     switch (blend) {
@@ -113,13 +107,14 @@ bool GlDevice::init()
     bindFrameTarget();
 
     // The fixed pipeline as the device starts: no depth, no lights, no culling of our own.
+    // Lighting is worked out per vertex here (see vertexColour), so OpenGL draws unlit,
+    // coloured vertices; that lets a whole run of quads go out in one draw call.
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    glEnable(GL_LIGHTING);
-    for (int i = 0; i < 8; ++i)
-        glDisable(GL_LIGHT0 + i);
-    glDisable(GL_COLOR_MATERIAL);
-    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
+    glDisable(GL_LIGHTING);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
@@ -141,10 +136,18 @@ void GlDevice::setTransform(TransformState which, const glm::mat4& matrix)
         world_ = matrix;
         break;
     case TransformState::View:
-        view_ = matrix;
+        if (view_ != matrix) {
+            flush();
+            view_ = matrix;
+            cameraApplied_ = false;
+        }
         break;
     case TransformState::Projection:
-        projection_ = matrix;
+        if (projection_ != matrix) {
+            flush();
+            projection_ = matrix;
+            cameraApplied_ = false;
+        }
         break;
     }
 }
@@ -162,27 +165,40 @@ glm::mat4 GlDevice::getTransform(TransformState which) const
     return projection_;
 }
 
-void GlDevice::applyTransforms()
+void GlDevice::applyCamera()
 {
-    // Row-vector matrices read column-major are the column-vector matrices OpenGL wants,
-    // and p x World x View becomes View' x World' x p.
+    if (cameraApplied_)
+        return;
+    // Row-vector matrices read column-major are the column-vector matrices OpenGL wants.
+    // The world matrix is applied to the vertices as they are collected.
     glMatrixMode(GL_PROJECTION);
     glLoadMatrixf(kDepthRangeFix);
     glMultMatrixf(&projection_[0][0]);
     glMatrixMode(GL_MODELVIEW);
     glLoadMatrixf(&view_[0][0]);
-    glMultMatrixf(&world_[0][0]);
+    cameraApplied_ = true;
 }
 
 void GlDevice::setMaterial(const Material& material)
 {
-    // With lighting and no lights the lit colour is emissive + ambient light x material
-    // ambient, and its alpha the material's diffuse alpha, in both pipelines.
-    setColour(GL_AMBIENT, material.ambient);
-    setColour(GL_DIFFUSE, material.diffuse);
-    setColour(GL_SPECULAR, material.specular);
-    setColour(GL_EMISSION, material.emissive);
-    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, std::clamp(material.power, 0.0f, 128.0f));
+    material_ = material;
+}
+
+ColorValue GlDevice::vertexColour(std::uint32_t diffuse) const
+{
+    if (!lighting_) {
+        return {((diffuse >> 16) & 0xFF) / 255.0f, ((diffuse >> 8) & 0xFF) / 255.0f,
+                (diffuse & 0xFF) / 255.0f, ((diffuse >> 24) & 0xFF) / 255.0f};
+    }
+    // Lighting with no lights: emissive + ambient light x material ambient, each kept
+    // within 0..1, and the material's diffuse alpha.
+    auto lit = [](float emissive, float light, float material) {
+        return std::clamp(emissive + light * material, 0.0f, 1.0f);
+    };
+    return {lit(material_.emissive.r, ambientLight_.r, material_.ambient.r),
+            lit(material_.emissive.g, ambientLight_.g, material_.ambient.g),
+            lit(material_.emissive.b, ambientLight_.b, material_.ambient.b),
+            std::clamp(material_.diffuse.a, 0.0f, 1.0f)};
 }
 
 void GlDevice::applyBlend()
@@ -199,6 +215,7 @@ void GlDevice::setRenderState(RenderState state, std::uint32_t value)
 {
     switch (state) {
     case RenderState::CullMode:
+        flush();
         if (value == CullNone) {
             glDisable(GL_CULL_FACE);
         } else {
@@ -210,34 +227,26 @@ void GlDevice::setRenderState(RenderState state, std::uint32_t value)
         break;
     case RenderState::Lighting:
         lighting_ = value != 0;
-        if (lighting_)
-            glEnable(GL_LIGHTING);
-        else
-            glDisable(GL_LIGHTING);
         break;
-    case RenderState::Ambient: {
-        const GLfloat c[4] = {((value >> 16) & 0xFF) / 255.0f, ((value >> 8) & 0xFF) / 255.0f,
-                              (value & 0xFF) / 255.0f, ((value >> 24) & 0xFF) / 255.0f};
-        glLightModelfv(GL_LIGHT_MODEL_AMBIENT, c);
+    case RenderState::Ambient:
+        ambientLight_ = {((value >> 16) & 0xFF) / 255.0f, ((value >> 8) & 0xFF) / 255.0f,
+                         (value & 0xFF) / 255.0f, ((value >> 24) & 0xFF) / 255.0f};
         break;
-    }
     case RenderState::DiffuseMaterialSource:
-        if (value == MaterialSourceVertexColor) {
-            glColorMaterial(GL_FRONT_AND_BACK, GL_DIFFUSE);
-            glEnable(GL_COLOR_MATERIAL);
-        } else {
-            glDisable(GL_COLOR_MATERIAL);
-        }
+        // The material is the only colour source the player uses.
         break;
     case RenderState::AlphaBlendEnable:
+        flush();
         blending_ = value != 0;
         applyBlend();
         break;
     case RenderState::SrcBlend:
+        flush();
         srcBlend_ = value;
         applyBlend();
         break;
     case RenderState::DestBlend:
+        flush();
         destBlend_ = value;
         applyBlend();
         break;
@@ -257,6 +266,7 @@ TextureId GlDevice::createTexture(const Image& image)
 {
     if (image.width <= 0 || image.height <= 0)
         return 0;
+    flush();
     GLuint texture = 0;
     glGenTextures(1, &texture);
     if (texture == 0)
@@ -283,6 +293,7 @@ void GlDevice::releaseTexture(TextureId texture)
     // Without the window the context, and every texture with it, is gone already.
     if (texture == 0 || !window_.exists())
         return;
+    flush();
     if (texture_ == texture)
         setTexture(0, 0);
     const GLuint name = texture;
@@ -291,8 +302,9 @@ void GlDevice::releaseTexture(TextureId texture)
 
 void GlDevice::setTexture(int stage, TextureId texture)
 {
-    if (stage != 0)
+    if (stage != 0 || texture == texture_)
         return;
+    flush();
     texture_ = texture;
     if (texture != 0) {
         glEnable(GL_TEXTURE_2D);
@@ -321,17 +333,34 @@ void GlDevice::drawPrimitive(PrimitiveType type, int startVertex, int primitiveC
     const std::size_t count = static_cast<std::size_t>(primitiveCount) + 2;
     if (static_cast<std::size_t>(startVertex) + count > stream_->size())
         return;
-    applyTransforms();
     const QuadVertex* v = stream_->data() + startVertex;
-    glBegin(GL_TRIANGLE_STRIP);
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint32_t c = v[i].diffuse;
-        glColor4ub(static_cast<GLubyte>(c >> 16), static_cast<GLubyte>(c >> 8),
-                   static_cast<GLubyte>(c), static_cast<GLubyte>(c >> 24));
-        glTexCoord2f(v[i].u, v[i].v);
-        glVertex3f(v[i].x, v[i].y, v[i].z);
+    // A strip of n triangles as n separate triangles, so that runs of strips share one draw.
+    auto put = [&](const QuadVertex& q) {
+        const glm::vec4 p = world_ * glm::vec4(q.x, q.y, q.z, 1.0f);
+        batchPositions_.insert(batchPositions_.end(), {p.x, p.y, p.z, p.w});
+        const ColorValue c = vertexColour(q.diffuse);
+        batchColours_.insert(batchColours_.end(), {c.r, c.g, c.b, c.a});
+        batchTexCoords_.insert(batchTexCoords_.end(), {q.u, q.v});
+    };
+    for (int t = 0; t < primitiveCount; ++t) {
+        put(v[t]);
+        put(v[t + 1]);
+        put(v[t + 2]);
     }
-    glEnd();
+}
+
+void GlDevice::flush()
+{
+    if (batchPositions_.empty())
+        return;
+    applyCamera();
+    glVertexPointer(4, GL_FLOAT, 0, batchPositions_.data());
+    glColorPointer(4, GL_FLOAT, 0, batchColours_.data());
+    glTexCoordPointer(2, GL_FLOAT, 0, batchTexCoords_.data());
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batchPositions_.size() / 4));
+    batchPositions_.clear();
+    batchColours_.clear();
+    batchTexCoords_.clear();
 }
 
 FontId GlDevice::createFont(const FontRequest& request)
@@ -377,14 +406,16 @@ void GlDevice::drawText(FontId font, std::string_view text, const TextRect& rect
     const CachedText& entry = cached->second;
     if (entry.texture == 0)
         return;
+    flush();
 
     // Pixel placement in the frame, white glyph coverage tinted by the colour.
+    cameraApplied_ = false;
+    glDisableClientState(GL_COLOR_ARRAY);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(0, kFrameWidth, kFrameHeight, 0, -1, 1);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    glDisable(GL_LIGHTING);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_TEXTURE_2D);
@@ -407,14 +438,17 @@ void GlDevice::drawText(FontId font, std::string_view text, const TextRect& rect
     glEnd();
 
     // Back to the device's own states.
-    if (lighting_)
-        glEnable(GL_LIGHTING);
+    glEnableClientState(GL_COLOR_ARRAY);
     applyBlend();
-    setTexture(0, texture_);
+    if (texture_ != 0)
+        glBindTexture(GL_TEXTURE_2D, texture_);
+    else
+        glDisable(GL_TEXTURE_2D);
 }
 
 void GlDevice::clear(std::uint32_t argb)
 {
+    flush();
     bindFrameTarget();
     glClearColor(((argb >> 16) & 0xFF) / 255.0f, ((argb >> 8) & 0xFF) / 255.0f,
                  (argb & 0xFF) / 255.0f, ((argb >> 24) & 0xFF) / 255.0f);
@@ -428,11 +462,13 @@ void GlDevice::beginScene()
 
 void GlDevice::endScene()
 {
+    flush();
     glFlush();
 }
 
 void GlDevice::present()
 {
+    flush();
     int width = 0;
     int height = 0;
     window_.drawableSize(width, height);
@@ -452,8 +488,9 @@ void GlDevice::present()
     bindFrameTarget();
 }
 
-Image GlDevice::readFrame() const
+Image GlDevice::readFrame()
 {
+    flush();
     Image image;
     image.allocate(kFrameWidth, kFrameHeight);
     bindFramebuffer(GL_READ_FRAMEBUFFER, frameBuffer_);

@@ -45,7 +45,7 @@ public:
     void present() override;
 
     // The frame target as drawn so far, top row first.
-    Image readFrame() const;
+    Image readFrame();
 
 private:
     struct CachedText {
@@ -59,9 +59,13 @@ private:
     };
 
     void bindFrameTarget();
-    void applyTransforms();
+    void applyCamera();
     void applyBlend();
     void releaseFrameTarget();
+    // Draws the quads collected since the last flush, in the order they were given.
+    void flush();
+    // The colour a vertex gets: the lit material with lighting, else its own.
+    ColorValue vertexColour(std::uint32_t diffuse) const;
 
     ShowWindow& window_;
     std::string error_;
@@ -71,12 +75,21 @@ private:
     glm::mat4 world_{1.0f};
     glm::mat4 view_{1.0f};
     glm::mat4 projection_{1.0f};
+    bool cameraApplied_ = false;
+    Material material_;
+    ColorValue ambientLight_;
     bool lighting_ = true;
     bool blending_ = false;
     std::uint32_t srcBlend_ = BlendOne;
     std::uint32_t destBlend_ = BlendZero;
     std::uint32_t texture_ = 0;
     VertexBuffer* stream_ = nullptr;
+
+    // Triangles waiting to be drawn with the current texture, blend and camera: positions
+    // already through the world matrix (x, y, z, w), colours (r, g, b, a), texture (u, v).
+    std::vector<float> batchPositions_;
+    std::vector<float> batchColours_;
+    std::vector<float> batchTexCoords_;
 
     std::map<FontId, FontObject> fonts_;
     FontId nextFont_ = 1;
