@@ -1,0 +1,420 @@
+// Every texture format read from bytes the tests write themselves, checked pixel by pixel.
+
+#include "platform/image/image.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <jpeglib.h>
+#include <png.h>
+#include <string>
+#include <unistd.h>
+
+using platform::Image;
+using platform::ImageFormat;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using Rgba = std::array<std::uint8_t, 4>;
+
+struct Builder {
+    Bytes b;
+    Builder& u8(unsigned v)
+    {
+        b.push_back(static_cast<std::uint8_t>(v));
+        return *this;
+    }
+    Builder& u16(unsigned v) { return u8(v & 0xFF).u8((v >> 8) & 0xFF); }
+    Builder& u32(std::uint32_t v) { return u16(v & 0xFFFF).u16(v >> 16); }
+    Builder& text(const std::string& s)
+    {
+        b.insert(b.end(), s.begin(), s.end());
+        return *this;
+    }
+    Builder& zeros(std::size_t n)
+    {
+        b.insert(b.end(), n, 0);
+        return *this;
+    }
+};
+
+Rgba at(const Image& image, int x, int y)
+{
+    const std::uint8_t* p = image.pixel(x, y);
+    return {p[0], p[1], p[2], p[3]};
+}
+
+void expectPixels(const std::optional<Image>& image, int w, int h, const std::vector<Rgba>& rows,
+                  const char* what)
+{
+    ASSERT_TRUE(image.has_value()) << what;
+    ASSERT_EQ(image->width, w) << what;
+    ASSERT_EQ(image->height, h) << what;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            EXPECT_EQ(at(*image, x, y), rows[static_cast<std::size_t>(y * w + x)])
+                << what << " pixel (" << x << ", " << y << ")";
+}
+
+// ---- BMP / DIB ------------------------------------------------------------------------
+
+Bytes bmpFile(const Bytes& dib, std::uint32_t bitsOffsetInDib)
+{
+    Builder f;
+    f.text("BM").u32(static_cast<std::uint32_t>(14 + dib.size())).u32(0).u32(14 + bitsOffsetInDib);
+    f.b.insert(f.b.end(), dib.begin(), dib.end());
+    return f.b;
+}
+
+Builder infoHeader(int w, int h, int bits, std::uint32_t compression, std::uint32_t colours = 0)
+{
+    Builder d;
+    d.u32(40).u32(static_cast<std::uint32_t>(w)).u32(static_cast<std::uint32_t>(h)).u16(1).u16(static_cast<unsigned>(bits));
+    d.u32(compression).u32(0).u32(2835).u32(2835).u32(colours).u32(0);
+    return d;
+}
+
+TEST(BmpDecoder, ReadsEveryBitDepthAndRowOrder)
+{
+    const Rgba R{255, 0, 0, 255}, G{0, 255, 0, 255}, B{0, 0, 255, 255}, W{255, 255, 255, 255};
+
+    // 24 bits, bottom-up, rows padded to four bytes: 3 x 2, top row R G B, bottom W W W.
+    Builder b24 = infoHeader(3, 2, 24, 0);
+    b24.u8(255).u8(255).u8(255).u8(255).u8(255).u8(255).u8(255).u8(255).u8(255).zeros(3);
+    b24.u8(0).u8(0).u8(255).u8(0).u8(255).u8(0).u8(255).u8(0).u8(0).zeros(3);
+    expectPixels(platform::decodeBmp(bmpFile(b24.b, 40)), 3, 2, {R, G, B, W, W, W}, "24-bit");
+
+    // 24 bits, top-down (negative height).
+    Builder top = infoHeader(1, -2, 24, 0);
+    top.u8(0).u8(0).u8(255).zeros(1).u8(255).u8(0).u8(0).zeros(1);
+    expectPixels(platform::decodeBmp(bmpFile(top.b, 40)), 1, 2, {R, B}, "top-down");
+
+    // 32 bits without bit fields: the fourth byte is not alpha.
+    Builder b32 = infoHeader(2, 1, 32, 0);
+    b32.u8(0).u8(0).u8(255).u8(0).u8(255).u8(0).u8(0).u8(7);
+    expectPixels(platform::decodeBmp(bmpFile(b32.b, 40)), 2, 1, {R, B}, "32-bit plain");
+
+    // 32 bits with bit fields and an alpha mask (56-byte header).
+    Builder v3;
+    v3.u32(56).u32(2).u32(1).u16(1).u16(32).u32(3).u32(0).u32(0).u32(0).u32(0).u32(0);
+    v3.u32(0x00FF0000).u32(0x0000FF00).u32(0x000000FF).u32(0xFF000000);
+    v3.u32(0x80FF0000).u32(0x0000FF00);
+    expectPixels(platform::decodeBmp(bmpFile(v3.b, 56)), 2, 1, {Rgba{255, 0, 0, 128}, Rgba{0, 255, 0, 0}},
+                 "32-bit bit fields with alpha");
+
+    // 16 bits, 5-5-5.
+    Builder b16 = infoHeader(2, 1, 16, 0);
+    b16.u16(0x7C00).u16(0x001F);
+    expectPixels(platform::decodeBmp(bmpFile(b16.b, 40)), 2, 1, {R, B}, "16-bit");
+
+    // 8 bits with a colour table of three entries.
+    Builder b8 = infoHeader(3, 1, 8, 0, 3);
+    b8.u32(0x00FF0000).u32(0x0000FF00).u32(0x000000FF);   // red, green, blue (stored B, G, R, 0)
+    b8.u8(2).u8(1).u8(0).zeros(1);
+    expectPixels(platform::decodeBmp(bmpFile(b8.b, 40 + 12)), 3, 1, {B, G, R}, "8-bit palette");
+
+    // 4 and 1 bits.
+    Builder b4 = infoHeader(3, 1, 4, 0, 2);
+    b4.u32(0x00FFFFFF).u32(0x000000FF);
+    b4.u8(0x01).u8(0x00).zeros(2);
+    expectPixels(platform::decodeBmp(bmpFile(b4.b, 40 + 8)), 3, 1, {W, B, W}, "4-bit");
+    Builder b1 = infoHeader(3, 1, 1, 0, 2);
+    b1.u32(0x00FF0000).u32(0x0000FF00);
+    b1.u8(0b01000000).zeros(3);
+    expectPixels(platform::decodeBmp(bmpFile(b1.b, 40 + 8)), 3, 1, {R, G, R}, "1-bit");
+
+    // RLE8: a run of two, three literal indexes padded to a word, end of bitmap.
+    Builder rle = infoHeader(5, 1, 8, 1, 2);
+    rle.u32(0x00FF0000).u32(0x00FFFFFF);
+    rle.u8(2).u8(1).u8(0).u8(3).u8(0).u8(1).u8(0).u8(0).u8(0).u8(1);
+    expectPixels(platform::decodeBmp(bmpFile(rle.b, 40 + 8)), 5, 1, {W, W, R, W, R}, "RLE8");
+
+    // RLE4: a run of three alternating indexes 1, 0, 1.
+    Builder rle4 = infoHeader(3, 1, 4, 2, 2);
+    rle4.u32(0x00FF0000).u32(0x00FFFFFF);
+    rle4.u8(3).u8(0x10).u8(0).u8(1);
+    expectPixels(platform::decodeBmp(bmpFile(rle4.b, 40 + 8)), 3, 1, {W, R, W}, "RLE4");
+}
+
+TEST(BmpDecoder, ReadsAHeaderWithoutFileHeaderAsDib)
+{
+    Builder d = infoHeader(1, 1, 24, 0);
+    d.u8(0).u8(255).u8(0).zeros(1);
+    EXPECT_EQ(platform::sniffImageFormat(d.b), ImageFormat::Dib);
+    expectPixels(platform::decodeImage(d.b), 1, 1, {Rgba{0, 255, 0, 255}}, "DIB");
+}
+
+TEST(BmpDecoder, RefusesTruncatedOrImpossibleFiles)
+{
+    Builder short24 = infoHeader(3, 2, 24, 0);
+    short24.zeros(5);
+    EXPECT_FALSE(platform::decodeBmp(bmpFile(short24.b, 40)));
+    EXPECT_FALSE(platform::decodeBmp(bmpFile(infoHeader(0, 1, 24, 0).b, 40)));
+    EXPECT_FALSE(platform::decodeBmp(bmpFile(infoHeader(1, 1, 7, 0).zeros(4).b, 40)));
+    EXPECT_FALSE(platform::decodeBmp(bmpFile(infoHeader(1000000, 1, 24, 0).b, 40)));
+    EXPECT_FALSE(platform::decodeBmp(Bytes{'B', 'M', 0}));
+}
+
+// ---- TGA ------------------------------------------------------------------------------
+
+Builder tgaHeader(unsigned type, int w, int h, unsigned depth, unsigned descriptor, unsigned mapLength = 0,
+                  unsigned mapDepth = 0)
+{
+    Builder t;
+    t.u8(0).u8(mapLength > 0 ? 1 : 0).u8(type).u16(0).u16(mapLength).u8(mapDepth).u16(0).u16(0);
+    t.u16(static_cast<unsigned>(w)).u16(static_cast<unsigned>(h)).u8(depth).u8(descriptor);
+    return t;
+}
+
+TEST(TgaDecoder, ReadsTrueColourGreyMappedAndRunLengthImages)
+{
+    const Rgba R{255, 0, 0, 255}, G{0, 255, 0, 255}, B{0, 0, 255, 255};
+
+    Builder t24 = tgaHeader(2, 2, 2, 24, 0);   // bottom row first
+    t24.u8(255).u8(0).u8(0).u8(0).u8(255).u8(0);   // bottom: B G
+    t24.u8(0).u8(0).u8(255).u8(0).u8(0).u8(255);   // top: R R
+    expectPixels(platform::decodeImage(t24.b), 2, 2, {R, R, B, G}, "24-bit bottom-up");
+
+    Builder rle = tgaHeader(10, 3, 1, 32, 0x28);   // top-left origin, 8 alpha bits
+    rle.u8(0x81).u8(0).u8(0).u8(255).u8(128);       // run of two
+    rle.u8(0x00).u8(0).u8(255).u8(0).u8(255);       // one raw
+    expectPixels(platform::decodeImage(rle.b), 3, 1, {Rgba{255, 0, 0, 128}, Rgba{255, 0, 0, 128}, G},
+                 "32-bit run-length");
+
+    Builder grey = tgaHeader(3, 2, 1, 8, 0x20);
+    grey.u8(0).u8(200);
+    expectPixels(platform::decodeImage(grey.b), 2, 1, {Rgba{0, 0, 0, 255}, Rgba{200, 200, 200, 255}}, "grey");
+
+    Builder mapped = tgaHeader(1, 2, 1, 8, 0x20, 2, 24);
+    mapped.u8(255).u8(0).u8(0).u8(0).u8(0).u8(255);   // map: blue, red
+    mapped.u8(1).u8(0);
+    expectPixels(platform::decodeImage(mapped.b), 2, 1, {R, B}, "colour-mapped");
+
+    Builder t16 = tgaHeader(2, 2, 1, 16, 0x21);   // one alpha bit
+    t16.u16(0x7C00).u16(0x801F);
+    expectPixels(platform::decodeImage(t16.b), 2, 1, {Rgba{255, 0, 0, 0}, B}, "16-bit with alpha bit");
+
+    Builder cut = tgaHeader(2, 4, 4, 24, 0);
+    cut.zeros(10);
+    EXPECT_FALSE(platform::decodeTga(cut.b));
+}
+
+// ---- PPM ------------------------------------------------------------------------------
+
+TEST(PpmDecoder, ReadsBinaryAndTextPixmapsAndGreymaps)
+{
+    Builder p6;
+    p6.text("P6\n# made by hand\n2 1\n255\n").u8(255).u8(0).u8(0).u8(0).u8(0).u8(255);
+    expectPixels(platform::decodeImage(p6.b), 2, 1, {Rgba{255, 0, 0, 255}, Rgba{0, 0, 255, 255}}, "P6");
+    Builder p3;
+    p3.text("P3 2 1 15\n15 0 0  0 15 # end\n 0");
+    expectPixels(platform::decodeImage(p3.b), 2, 1, {Rgba{255, 0, 0, 255}, Rgba{0, 255, 0, 255}}, "P3");
+    Builder p5;
+    p5.text("P5 1 1 65535\n").u8(0x80).u8(0x00);
+    expectPixels(platform::decodeImage(p5.b), 1, 1, {Rgba{128, 128, 128, 255}}, "P5 16-bit");
+    Builder p2;
+    p2.text("P2 1 1 100 50");
+    expectPixels(platform::decodeImage(p2.b), 1, 1, {Rgba{128, 128, 128, 255}}, "P2");
+    Builder shortP6;
+    shortP6.text("P6 2 2 255\n").zeros(5);
+    EXPECT_FALSE(platform::decodePpm(shortP6.b));
+    Builder noSize;
+    noSize.text("P6 x");
+    EXPECT_FALSE(platform::decodePpm(noSize.b));
+}
+
+// ---- DDS ------------------------------------------------------------------------------
+
+Builder ddsHeader(int w, int h, std::uint32_t pfFlags, const char* fourCc, std::uint32_t bits = 0,
+                  std::uint32_t r = 0, std::uint32_t g = 0, std::uint32_t b = 0, std::uint32_t a = 0)
+{
+    Builder d;
+    d.text("DDS ").u32(124).u32(0x1007).u32(static_cast<std::uint32_t>(h)).u32(static_cast<std::uint32_t>(w));
+    d.u32(0).u32(0).u32(1).zeros(44);
+    d.u32(32).u32(pfFlags);
+    if (fourCc != nullptr)
+        d.text(fourCc);
+    else
+        d.u32(0);
+    d.u32(bits).u32(r).u32(g).u32(b).u32(a);
+    d.u32(0x1000).zeros(16);
+    return d;
+}
+
+TEST(DdsDecoder, ReadsBlockCompressedAndMaskedPixels)
+{
+    // DXT1, c0 > c1: red and blue, indexes 0, 1, 2 (2/3 red), 3 (1/3 red) along the first row.
+    Builder dxt1 = ddsHeader(4, 4, 0x4, "DXT1");
+    dxt1.u16(0xF800).u16(0x001F).u32(0b11100100);
+    auto image = platform::decodeImage(dxt1.b);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(at(*image, 0, 0), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(at(*image, 1, 0), (Rgba{0, 0, 255, 255}));
+    EXPECT_EQ(at(*image, 2, 0), (Rgba{170, 0, 85, 255}));
+    EXPECT_EQ(at(*image, 3, 0), (Rgba{85, 0, 170, 255}));
+    EXPECT_EQ(at(*image, 0, 3), (Rgba{255, 0, 0, 255}));
+
+    // DXT1, c0 <= c1: index 3 is transparent black; a 2 x 2 image uses part of a block.
+    Builder holes = ddsHeader(2, 2, 0x4, "DXT1");
+    holes.u16(0x001F).u16(0xF800).u32(0b1111);
+    image = platform::decodeImage(holes.b);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, 2);
+    EXPECT_EQ(at(*image, 0, 0), (Rgba{0, 0, 0, 0}));
+    EXPECT_EQ(at(*image, 0, 1), (Rgba{0, 0, 255, 255}));
+
+    // DXT3: explicit four-bit alpha.
+    Builder dxt3 = ddsHeader(4, 4, 0x4, "DXT3");
+    dxt3.u16(0x00F0).zeros(6).u16(0x07E0).u16(0x07E0).u32(0);
+    image = platform::decodeImage(dxt3.b);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(at(*image, 0, 0), (Rgba{0, 255, 0, 0}));
+    EXPECT_EQ(at(*image, 1, 0), (Rgba{0, 255, 0, 255}));
+
+    // DXT5: interpolated alpha, a0 255, a1 0, pixel 0 index 1 (0), pixel 1 index 2 (219).
+    Builder dxt5 = ddsHeader(4, 4, 0x4, "DXT5");
+    dxt5.u8(255).u8(0).u8(0b010001).zeros(5).u16(0xFFFF).u16(0xFFFF).u32(0);
+    image = platform::decodeImage(dxt5.b);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(at(*image, 0, 0)[3], 0);
+    EXPECT_EQ(at(*image, 1, 0)[3], 219);
+    EXPECT_EQ(at(*image, 2, 0)[3], 255);
+
+    // Uncompressed A8R8G8B8.
+    Builder argb = ddsHeader(2, 1, 0x41, nullptr, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000);
+    argb.u32(0x80FF0000).u32(0xFF0000FF);
+    expectPixels(platform::decodeImage(argb.b), 2, 1, {Rgba{255, 0, 0, 128}, Rgba{0, 0, 255, 255}}, "A8R8G8B8");
+
+    Builder cut = ddsHeader(8, 8, 0x4, "DXT5");
+    cut.zeros(16);
+    EXPECT_FALSE(platform::decodeImage(cut.b));
+    Builder other = ddsHeader(4, 4, 0x4, "ATI2");
+    other.zeros(16);
+    EXPECT_FALSE(platform::decodeImage(other.b));
+}
+
+// ---- PNG and JPEG through their libraries -----------------------------------------------
+
+Bytes pngBytes(png_image& image, const void* pixels, const void* colormap)
+{
+    png_alloc_size_t size = 0;
+    EXPECT_TRUE(png_image_write_to_memory(&image, nullptr, &size, 0, pixels, 0, colormap));
+    Bytes out(size);
+    EXPECT_TRUE(png_image_write_to_memory(&image, out.data(), &size, 0, pixels, 0, colormap));
+    out.resize(size);
+    return out;
+}
+
+TEST(PngDecoder, ReadsAlphaAndPaletteTransparency)
+{
+    png_image rgba;
+    std::memset(&rgba, 0, sizeof rgba);
+    rgba.version = PNG_IMAGE_VERSION;
+    rgba.width = 2;
+    rgba.height = 1;
+    rgba.format = PNG_FORMAT_RGBA;
+    const std::uint8_t pixels[] = {255, 0, 0, 255, 0, 0, 255, 64};
+    expectPixels(platform::decodeImage(pngBytes(rgba, pixels, nullptr)), 2, 1,
+                 {Rgba{255, 0, 0, 255}, Rgba{0, 0, 255, 64}}, "RGBA");
+
+    png_image mapped;
+    std::memset(&mapped, 0, sizeof mapped);
+    mapped.version = PNG_IMAGE_VERSION;
+    mapped.width = 3;
+    mapped.height = 1;
+    mapped.format = PNG_FORMAT_RGBA_COLORMAP;
+    mapped.colormap_entries = 2;
+    const std::uint8_t map[] = {0, 255, 0, 255, 0, 0, 0, 0};   // green; transparent
+    const std::uint8_t indexes[] = {0, 1, 0};
+    const Bytes file = pngBytes(mapped, indexes, map);
+    EXPECT_EQ(platform::sniffImageFormat(file), ImageFormat::Png);
+    const auto image = platform::decodeImage(file);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(at(*image, 0, 0), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(at(*image, 1, 0)[3], 0);
+    EXPECT_EQ(at(*image, 2, 0), (Rgba{0, 255, 0, 255}));
+
+    Bytes truncated = file;
+    truncated.resize(truncated.size() / 2);
+    EXPECT_FALSE(platform::decodeImage(truncated));
+}
+
+Bytes jpegBytes(int w, int h, const std::vector<std::uint8_t>& rgb)
+{
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = static_cast<JDIMENSION>(w);
+    info.image_height = static_cast<JDIMENSION>(h);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 98, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(rgb.data() + info.next_scanline * w * 3);
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    Bytes out(buffer, buffer + size);
+    jpeg_destroy_compress(&info);
+    std::free(buffer);
+    return out;
+}
+
+TEST(JpegDecoder, ReadsColoursCloselyAndRefusesDamagedData)
+{
+    std::vector<std::uint8_t> rgb;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const bool left = x < 8;
+            rgb.insert(rgb.end(), {static_cast<std::uint8_t>(left ? 250 : 10), 20, static_cast<std::uint8_t>(left ? 30 : 240)});
+        }
+    const Bytes file = jpegBytes(16, 16, rgb);
+    EXPECT_EQ(platform::sniffImageFormat(file), ImageFormat::Jpeg);
+    const auto image = platform::decodeImage(file);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, 16);
+    EXPECT_EQ(image->height, 16);
+    const Rgba left = at(*image, 2, 2);
+    const Rgba right = at(*image, 13, 13);
+    EXPECT_NEAR(left[0], 250, 8);
+    EXPECT_NEAR(left[2], 30, 8);
+    EXPECT_NEAR(right[0], 10, 8);
+    EXPECT_NEAR(right[2], 240, 8);
+    EXPECT_EQ(left[3], 255);
+    EXPECT_FALSE(platform::decodeImage(Bytes(file.begin(), file.begin() + 20)));
+}
+
+// ---- choosing the decoder -------------------------------------------------------------
+
+TEST(ImageLoader, TellsFormatsByContentRefusesGifAndReadsFiles)
+{
+    Builder gif;
+    gif.text("GIF89a").zeros(20);
+    EXPECT_EQ(platform::sniffImageFormat(gif.b), ImageFormat::Gif);
+    EXPECT_FALSE(platform::decodeImage(gif.b));
+    EXPECT_FALSE(platform::decodeImage(Bytes{}));
+    Builder junk;
+    junk.text("hello, this is no picture");
+    EXPECT_EQ(platform::sniffImageFormat(junk.b), ImageFormat::Unknown);
+
+    // A PPM named like a JPEG is still read: the name is not trusted.
+    const auto file = std::filesystem::temp_directory_path() / ("loader-" + std::to_string(getpid()) + ".jpg");
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "P6 1 1 255\n" << char(1) << char(2) << char(3);
+    }
+    expectPixels(platform::loadImageFile(file), 1, 1, {Rgba{1, 2, 3, 255}}, "file");
+    std::filesystem::remove(file);
+    EXPECT_FALSE(platform::loadImageFile(file));
+}
+
+} // namespace
