@@ -2,6 +2,9 @@
 
 #include "editor/forms/vb_errors.h"
 
+#include <QFont>
+#include <QStringList>
+
 #include <fontconfig/fontconfig.h>
 
 #include <strings.h>
@@ -44,6 +47,11 @@ bool isFontInstalled(const std::string& faceName) {
 
 void requireInstalledFont(const std::string& faceName) {
     if (!isFontInstalled(faceName)) raise(ErrorKind::InvalidProperty, "Invalid property value");
+}
+
+void installFontStandIns() {
+    if (!QFont::substitutes("MS Sans Serif").isEmpty()) return;
+    QFont::insertSubstitutions("MS Sans Serif", {"Liberation Sans", "Arial", "DejaVu Sans"});
 }
 
 }  // namespace forms

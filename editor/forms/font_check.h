@@ -13,4 +13,8 @@ bool isFontInstalled(const std::string& faceName);
 // control does when it is given such a font name.
 void requireInstalledFont(const std::string& faceName);
 
+// Lets the classic dialog face "MS Sans Serif" draw in a face of similar width ("Liberation
+// Sans"), so that captions fit the places the windows give them.
+void installFontStandIns();
+
 }  // namespace forms

@@ -12,12 +12,17 @@ FormWindow::FormWindow(QWidget* content, int widthTwips, int heightTwips, QWidge
     setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setWidget(content);
-    if (widthTwips > 0 && heightTwips > 0) {
-        setFixedSize(pixels(widthTwips), pixels(heightTwips));
-    } else {
-        adjustSize();
+    if (widthTwips > 0 && heightTwips > 0) setFixedSize(pixels(widthTwips), pixels(heightTwips));
+    else fitContent_ = true;
+}
+
+void FormWindow::showEvent(QShowEvent* event) {
+    // Title bar and borders are known only once the window is polished inside its frame.
+    if (fitContent_) {
+        fitContent_ = false;
         setFixedSize(sizeHint());
     }
+    QMdiSubWindow::showEvent(event);
 }
 
 void FormWindow::closeEvent(QCloseEvent* event) {

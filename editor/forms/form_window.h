@@ -19,6 +19,10 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool fitContent_ = false;
 };
 
 }  // namespace forms

@@ -11,6 +11,7 @@ namespace {
 
 QLabel* label(const QString& caption, QWidget* parent, int left, int top, int width, int height) {
     auto* l = new QLabel(caption, parent);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     forms::place(l, left, top, width, height);
     return l;
 }
@@ -46,6 +47,7 @@ void Form1::placeDetailsTab(QWidget* page) {
     forms::place(Frame1, 240, 2040, 3015, 1935);
     Label3 = label("Red", Frame1, 120, 360, 1095, 255);
     Label5 = new QLabel("Green", Frame1);
+    Label5->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label5->adjustSize();
     Label5->move(forms::pixels(720), forms::pixels(360));
     Label4 = label("Blue", Frame1, 1320, 360, 735, 255);

@@ -25,10 +25,12 @@ void Form1::placePathsTab(QWidget* page) {
     Frame5 = new QGroupBox("Details", Frame4);
     forms::place(Frame5, 3120, 120, 3135, 3375);
     Label13 = new QLabel("Path Name:", Frame5);
+    Label13->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     forms::place(Label13, 120, 240, 1455, 255);
     paths_Name = new forms::TextBox(Frame5);
     forms::place(paths_Name, 1080, 240, 1935, 285);
     Label14 = new QLabel("Point List:", Frame5);
+    Label14->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     forms::place(Label14, 120, 600, 1215, 255);
     pointList = new forms::ListBox(Frame5);
     forms::place(pointList, 120, 960, 2895, 1620);

@@ -12,6 +12,7 @@ namespace editor {
 void Form1::placeSpriteProperties(QWidget* frame) {
     auto label = [frame](const QString& caption, int top, int width) {
         auto* l = new QLabel(caption, frame);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         forms::place(l, 120, top, width, 255);
         return l;
     };

@@ -15,6 +15,8 @@ int main(int argc, char** argv) {
     const std::filesystem::path programFolder = QCoreApplication::applicationDirPath().toStdString();
     editor::MainFrm mainFrm(forms::FormServices::qtServices(), programFolder);
     mainFrm.showMaximized();
+    // Let the frame take its maximised size before the welcome window is placed in it.
+    QApplication::processEvents();
     mainFrm.MDIForm_Load();
     mainFrm.openEditorWindow();
     return QApplication::exec();

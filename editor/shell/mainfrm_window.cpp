@@ -3,6 +3,7 @@
 #include "editor/shell/mainfrm.h"
 #include "editor/shell/welcome_window.h"
 
+#include "editor/forms/font_check.h"
 #include "editor/forms/twips.h"
 #include "editor/forms/vb_errors.h"
 
@@ -30,6 +31,7 @@ MainFrm::MainFrm(forms::FormServices& services, std::filesystem::path programFol
     : services(services),
       programFolder(std::move(programFolder)),
       recent_(this->programFolder / RecentFilesList::kFileName) {
+    forms::installFontStandIns();
     mdiArea = new QMdiArea(this);
     // The application workspace colour of the system.
     mdiArea->setBackground(palette().brush(QPalette::Dark));

@@ -1,12 +1,14 @@
 // Takes pictures of the running editor so that its layout can be checked by eye:
 //   editor_screenshot <prefix> [script.scc]
 // writes <prefix>-details.png, <prefix>-sprites.png, <prefix>-paths.png (the whole frame
-// window, one per tab) and <prefix>-about.png.
+// window, one per tab), <prefix>-<tab>-window.png (the editor window alone, doubled) and
+// <prefix>-about.png.
 
 #include "qt_test_support.h"
 
 #include <QApplication>
 #include <QPixmap>
+#include <QScreen>
 
 #include <cstdio>
 
@@ -20,6 +22,9 @@ int main(int argc, char** argv) {
     editor_test::ScriptedServices answers;
     editor::MainFrm frame(answers.services, folder.path());
     frame.showMaximized();
+    // Without a window manager nobody maximises the frame: do it as one would.
+    if (!frame.isMaximized() || frame.width() < 1000) frame.setGeometry(frame.screen()->availableGeometry());
+    for (int i = 0; i < 20; ++i) QApplication::processEvents();
     frame.MDIForm_Load();
     editor::Form1* form = frame.openEditorWindow();
     if (argc > 2)
@@ -35,6 +40,9 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 20; ++i) QApplication::processEvents();
         const QString file = QString("%1-%2.png").arg(argv[1], names[tab]);
         if (!frame.grab().save(file)) return 1;
+        // The editor window alone, twice the size, for a closer look at the placement.
+        const QPixmap window = form->parentWidget()->grab();
+        window.scaled(window.size() * 2).save(QString("%1-%2-window.png").arg(argv[1], names[tab]));
     }
     frame.about_Click();
     for (int i = 0; i < 20; ++i) QApplication::processEvents();

@@ -89,6 +89,11 @@ TEST(StartUp, FrameWelcomeAndEmptyEditorWindow) {
     EXPECT_EQ(f->theTab->tabCaption(2), "Paths");
     EXPECT_EQ(f->theStatus->text(), "Clueless? Need Help? Click here to launch the tutorials");
     EXPECT_EQ(f->theStatus->geometry(), QRect(8, 296, 449, 25));
+    // The window shows the whole client area, the status line included.
+    auto* window = qobject_cast<QMdiSubWindow*>(f->parentWidget());
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->contentsRect().contains(f->geometry())) << window->width() << "x" << window->height();
+    EXPECT_FALSE(f->theStatus->visibleRegion().isEmpty());
     EXPECT_TRUE(f->bg_Loop->isChecked());
     // While the editor window is open its menus stand in the menu bar; Edit is hidden.
     EXPECT_EQ(menuTitles(s.frame->menuBar()), (std::vector<QString>{"File", "Help"}));
