@@ -63,9 +63,10 @@ bool faceInstalled(const std::string& face)
 {
     if (face.empty() || !FcInit())
         return false;
-    // The families the name stands for after fontconfig's own substitutions (its aliases),
-    // strongest first; the name is installed when the match is one of those before the
-    // generic defaults that every name receives.
+    // After fontconfig's substitutions the name stands first, followed by the families its
+    // aliases bind to it (strongly, such as the metric-compatible stand-ins) and then by
+    // weakly bound defaults that every name receives. The face counts as installed when the
+    // font chosen for it is one of the name's own, strongly bound families.
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(face.c_str()));
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
@@ -73,15 +74,12 @@ bool faceInstalled(const std::string& face)
     bool installed = false;
     FcChar8* chosen = nullptr;
     if (match != nullptr && FcPatternGetString(match, FC_FAMILY, 0, &chosen) == FcResultMatch) {
-        FcChar8* candidate = nullptr;
-        for (int i = 0; FcPatternGetString(pattern, FC_FAMILY, i, &candidate) == FcResultMatch;
-             ++i) {
-            const char* name = reinterpret_cast<const char*>(candidate);
-            // Generic families mark where the name's own stand-ins end.
-            if (strcasecmp(name, "sans-serif") == 0 || strcasecmp(name, "serif") == 0 ||
-                strcasecmp(name, "monospace") == 0)
-                break;
-            if (strcasecmp(name, reinterpret_cast<const char*>(chosen)) == 0) {
+        FcValue value;
+        FcValueBinding binding = FcValueBindingWeak;
+        for (int i = 0; FcPatternGetWithBinding(pattern, FC_FAMILY, i, &value, &binding) == FcResultMatch; ++i) {
+            if (binding == FcValueBindingWeak || value.type != FcTypeString)
+                continue;
+            if (strcasecmp(reinterpret_cast<const char*>(value.u.s), reinterpret_cast<const char*>(chosen)) == 0) {
                 installed = true;
                 break;
             }

@@ -1,0 +1,147 @@
+#include "platform/font/font.h"
+#include "platform/font/font_face_resolver.h"
+#include "platform/font/sfnt_metrics.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+// Rows and columns that hold any visible pixel.
+struct Extent {
+    int left = 1 << 30;
+    int right = -1;
+    int top = 1 << 30;
+    int bottom = -1;
+    int inked = 0;
+};
+
+Extent inkOf(const platform::Image& image)
+{
+    Extent e;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (image.pixel(x, y)[3] > 64) {
+                e.left = std::min(e.left, x);
+                e.right = std::max(e.right, x);
+                e.top = std::min(e.top, y);
+                e.bottom = std::max(e.bottom, y);
+                ++e.inked;
+            }
+    return e;
+}
+
+TEST(TextSpriteFont, FollowsTheSizingRule)
+{
+    struct Case {
+        int size;
+        bool bold;
+        int height;
+        int width;
+        int weight;
+    };
+    const Case cases[] = {{12, false, 24, 6, 400}, {12, true, 24, 6, 600}, {20, false, 40, 11, 400},
+                          {1, false, 2, 0, 400}, {50, true, 100, 28, 600}};
+    for (const Case& c : cases) {
+        const auto r = platform::textSpriteFontRequest("Arial", c.size, c.bold, true, false, true);
+        EXPECT_EQ(r.height, c.height) << c.size;
+        EXPECT_EQ(r.width, c.width) << c.size;
+        EXPECT_EQ(r.weight, c.weight) << c.size;
+        EXPECT_TRUE(r.italic);
+        EXPECT_FALSE(r.underline);
+        EXPECT_TRUE(r.strikeout);
+        EXPECT_EQ(r.face, "Arial");
+    }
+}
+
+TEST(FontFaces, WindowsFaceNamesResolveToTheirStandInsAndUnknownNamesDoNot)
+{
+    const auto arial = platform::resolveFace("Arial", 400, false);
+    ASSERT_TRUE(arial);
+    EXPECT_EQ(arial->family, "Liberation Sans");
+    EXPECT_FALSE(arial->bold);
+    const auto timesBold = platform::resolveFace("Times New Roman", 600, true);
+    ASSERT_TRUE(timesBold);
+    EXPECT_EQ(timesBold->family, "Liberation Serif");
+    EXPECT_TRUE(timesBold->bold);
+    EXPECT_TRUE(timesBold->italic);
+    EXPECT_TRUE(platform::faceInstalled("Arial"));
+    EXPECT_TRUE(platform::faceInstalled("Times New Roman"));
+    EXPECT_TRUE(platform::faceInstalled("Liberation Mono"));
+    EXPECT_FALSE(platform::faceInstalled("Quxlimber Display Zed"));
+    EXPECT_FALSE(platform::faceInstalled(""));
+    // An unknown face still gets a font to draw with, as the system's font mapper gives one.
+    EXPECT_TRUE(platform::resolveFace("Quxlimber Display Zed", 400, false));
+}
+
+TEST(FontMetrics, TheStandInFilesCarryTheTablesTheSizingNeeds)
+{
+    const auto arial = platform::resolveFace("Arial", 400, false);
+    ASSERT_TRUE(arial);
+    const auto m = platform::readSfntMetrics(arial->file, arial->index);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->unitsPerEm, 2048);
+    EXPECT_GT(m->averageCharWidth, 0);
+    EXPECT_GT(m->winAscent + m->winDescent, m->unitsPerEm);
+    EXPECT_FALSE(platform::readSfntMetrics("/nonexistent/font.ttf"));
+}
+
+TEST(Font, MeetsTheCellHeightAndStretchesToTheAverageWidth)
+{
+    auto natural = platform::Font::open({"Arial", 24, 0, 400, false, false, false});
+    auto narrow = platform::Font::open(platform::textSpriteFontRequest("Arial", 12, false, false, false, false));
+    ASSERT_TRUE(natural);
+    ASSERT_TRUE(narrow);
+    EXPECT_NEAR(natural->cellHeight(), 24, 1);
+    EXPECT_NEAR(narrow->cellHeight(), 24, 1);
+    EXPECT_DOUBLE_EQ(natural->stretch(), 1.0);
+    EXPECT_LT(narrow->stretch(), 0.8);   // 6 pixels against the face's own average of about 11
+
+    const std::string text = "The quick brown fox";
+    const platform::Image wide = natural->render(text);
+    const platform::Image thin = narrow->render(text);
+    EXPECT_NEAR(wide.height, 24, 1);
+    EXPECT_EQ(thin.height, wide.height);
+    EXPECT_NEAR(thin.width, wide.width * narrow->stretch(), 1.0);
+    // White glyphs, coverage in alpha.
+    const Extent ink = inkOf(thin);
+    ASSERT_GT(ink.inked, 0);
+    const std::uint8_t* p = thin.pixel(ink.left, ink.top);
+    for (int y = 0; y < thin.height; ++y)
+        for (int x = 0; x < thin.width; ++x)
+            if (thin.pixel(x, y)[3] == 255) {
+                p = thin.pixel(x, y);
+                EXPECT_EQ(p[0], 255);
+                EXPECT_EQ(p[1], 255);
+                EXPECT_EQ(p[2], 255);
+                y = thin.height;
+                break;
+            }
+    EXPECT_TRUE(natural->render("").rgba.empty());
+}
+
+TEST(Font, StylesChangeTheDrawing)
+{
+    auto plain = platform::Font::open({"Arial", 40, 0, 400, false, false, false});
+    auto bold = platform::Font::open({"Arial", 40, 0, 600, false, false, false});
+    auto underlined = platform::Font::open({"Arial", 40, 0, 400, false, true, false});
+    auto struck = platform::Font::open({"Arial", 40, 0, 400, false, false, true});
+    ASSERT_TRUE(plain && bold && underlined && struck);
+    const std::string text = "mono";   // no descenders: only the underline reaches below
+    const Extent p = inkOf(plain->render(text));
+    const Extent b = inkOf(bold->render(text));
+    const Extent u = inkOf(underlined->render(text));
+    const Extent s = inkOf(struck->render(text));
+    EXPECT_GT(b.inked, p.inked);
+    EXPECT_GT(u.bottom, p.bottom);
+    EXPECT_GT(s.inked, p.inked);
+    EXPECT_EQ(s.bottom, p.bottom);
+}
+
+TEST(Font, RefusesARequestWithoutHeight)
+{
+    EXPECT_FALSE(platform::Font::open({"Arial", 0, 0, 400, false, false, false}));
+}
+
+} // namespace
