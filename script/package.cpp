@@ -3,26 +3,17 @@
 // each "<image>" + name + the file's bytes + "<end>". No lengths are stored.
 
 #include "effects.h"
+#include "file_bytes.h"
 #include "script_processor.h"
 
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <set>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-bool readWholeFile(const fs::path& file, std::string& bytes)
-{
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
 
 // Appends the source's bytes to an open stream; false when the source cannot be read.
 bool copyInto(std::ofstream& out, const fs::path& source)
@@ -206,7 +197,7 @@ bool ScriptProcessor::compileScreensaver(const fs::path& output, const std::vect
 bool ScriptProcessor::extractPackage(const fs::path& screensaverFile, const fs::path& folder)
 {
     std::string bytes;
-    const bool read = readWholeFile(screensaverFile, bytes);
+    const bool read = readFileBytes(screensaverFile, bytes);
     if (!read)
         bytes.clear();   // an unreadable file gives an empty script and no media
     extractPackageBytes(bytes, folder);
@@ -247,7 +238,7 @@ void ScriptProcessor::extractImages(const fs::path& file, std::string_view opene
                                     const fs::path& folder)
 {
     std::string bytes;
-    if (readWholeFile(file, bytes))
+    if (readFileBytes(file, bytes))
         writeImageFiles(scanImageChunks(bytes, opener), folder);
 }
 

@@ -3,10 +3,9 @@
 // are handed to sprites and paths by the counts the script gives.
 
 #include "effects.h"
+#include "file_bytes.h"
 #include "script_processor.h"
 
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -60,13 +59,10 @@ void ScriptProcessor::inputScript(const std::filesystem::path& fileName)
 {
     logMessage("inputScript()");
     logMessage(fileName.string());
-    std::ifstream in(fileName, std::ios::binary);
-    const bool opened = in.is_open();
     std::string raw;
-    if (opened)
-        raw.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const bool read = readFileBytes(fileName, raw);
     inputScriptText(raw);
-    if (!opened)
+    if (!read)
         errorFlag = 1;
 }
 
