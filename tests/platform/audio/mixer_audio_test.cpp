@@ -1,0 +1,157 @@
+// The mixer output on SDL's dummy audio driver (no sound card needed): sounds load from
+// WAV and MP3 files, run, report their end once, and play again after a rewind.
+
+#include "platform/audio/mixer_audio.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+void put16(std::ofstream& out, unsigned v)
+{
+    out.put(static_cast<char>(v & 0xFF)).put(static_cast<char>((v >> 8) & 0xFF));
+}
+void put32(std::ofstream& out, std::uint32_t v)
+{
+    put16(out, v & 0xFFFF);
+    put16(out, v >> 16);
+}
+
+// A mono 16-bit WAV of `ms` milliseconds of a quiet square wave.
+void writeWav(const fs::path& file, int ms)
+{
+    const std::uint32_t rate = 22050;
+    const std::uint32_t samples = rate * static_cast<std::uint32_t>(ms) / 1000;
+    std::ofstream out(file, std::ios::binary);
+    out << "RIFF";
+    put32(out, 36 + samples * 2);
+    out << "WAVEfmt ";
+    put32(out, 16);
+    put16(out, 1);
+    put16(out, 1);
+    put32(out, rate);
+    put32(out, rate * 2);
+    put16(out, 2);
+    put16(out, 16);
+    out << "data";
+    put32(out, samples * 2);
+    for (std::uint32_t i = 0; i < samples; ++i)
+        put16(out, (i / 50) % 2 ? 0x0400 : 0xFC00);
+}
+
+// Silent MPEG-1 layer III frames (128 kbit/s, 44.1 kHz, mono): about 26 ms each.
+void writeMp3(const fs::path& file, int frames)
+{
+    std::ofstream out(file, std::ios::binary);
+    for (int f = 0; f < frames; ++f) {
+        out.put(static_cast<char>(0xFF)).put(static_cast<char>(0xFB)).put(static_cast<char>(0x90)).put(static_cast<char>(0xC0));
+        for (int i = 4; i < 417; ++i)
+            out.put(0);
+    }
+}
+
+class MixerAudioTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        dir_ = fs::temp_directory_path() / ("mixer-audio-test-" + std::to_string(getpid()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // Waits for the end of the stream; true when it came within the limit.
+    static bool waitForEnd(platform::MixerAudio& audio, int handle, std::chrono::milliseconds limit = 3s)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (audio.takeEnded(handle))
+                return true;
+            std::this_thread::sleep_for(5ms);
+        }
+        return false;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(MixerAudioTest, AWavRunsToItsEndReportsItOnceAndPlaysAgainAfterARewind)
+{
+    writeWav(dir_ / "beep.wav", 80);
+    platform::MixerAudio audio;
+    ASSERT_TRUE(audio.opened());
+    const int h = audio.load((dir_ / "beep.wav").string());
+    ASSERT_EQ(h, 0);
+    EXPECT_FALSE(audio.playing(h));
+    EXPECT_FALSE(audio.takeEnded(h));
+    audio.run(h);
+    EXPECT_TRUE(audio.playing(h));
+    ASSERT_TRUE(waitForEnd(audio, h));
+    EXPECT_FALSE(audio.takeEnded(h));   // once per end
+    EXPECT_FALSE(audio.playing(h));
+    audio.run(h);                        // at its end a run does not restart it
+    EXPECT_FALSE(audio.playing(h));
+    audio.rewind(h);
+    EXPECT_TRUE(audio.playing(h));
+    EXPECT_FALSE(audio.takeEnded(h));    // the restart itself is no end
+    EXPECT_TRUE(waitForEnd(audio, h));
+}
+
+TEST_F(MixerAudioTest, ARunWhilePlayingGoesOnAndEachLoadHasItsOwnStream)
+{
+    writeWav(dir_ / "long.wav", 400);
+    writeWav(dir_ / "short.wav", 60);
+    platform::MixerAudio audio;
+    ASSERT_TRUE(audio.opened());
+    const int a = audio.load((dir_ / "long.wav").string());
+    const int b = audio.load((dir_ / "long.wav").string());
+    const int c = audio.load((dir_ / "short.wav").string());
+    EXPECT_EQ(a, 0);
+    EXPECT_EQ(b, 1);
+    EXPECT_EQ(c, 2);
+    audio.run(a);
+    audio.run(c);
+    std::this_thread::sleep_for(100ms);
+    audio.run(a);   // goes on where it is
+    EXPECT_TRUE(waitForEnd(audio, c));
+    EXPECT_TRUE(audio.playing(a));
+    EXPECT_FALSE(audio.playing(b));
+    EXPECT_FALSE(audio.takeEnded(a));
+    EXPECT_TRUE(waitForEnd(audio, a, 1s));   // ends about 400 ms after its first run
+}
+
+TEST_F(MixerAudioTest, PlaysMp3)
+{
+    writeMp3(dir_ / "quiet.mp3", 6);
+    platform::MixerAudio audio;
+    ASSERT_TRUE(audio.opened());
+    const int h = audio.load((dir_ / "quiet.mp3").string());
+    ASSERT_GE(h, 0);
+    audio.run(h);
+    EXPECT_TRUE(waitForEnd(audio, h));
+}
+
+TEST_F(MixerAudioTest, MissingAndUnplayableFilesGiveNoHandleAndCallsOnThemDoNothing)
+{
+    std::ofstream(dir_ / "noise.wav") << "this is not a sound";
+    platform::MixerAudio audio;
+    ASSERT_TRUE(audio.opened());
+    EXPECT_EQ(audio.load((dir_ / "gone.wav").string()), -1);
+    EXPECT_EQ(audio.load((dir_ / "noise.wav").string()), -1);
+    audio.run(-1);
+    audio.rewind(5);
+    EXPECT_FALSE(audio.takeEnded(-1));
+    EXPECT_FALSE(audio.playing(3));
+}
+
+} // namespace
