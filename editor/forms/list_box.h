@@ -3,6 +3,8 @@
 // selection (before setListIndex returns; a failure of the handler reaches that code).
 // Clearing the list runs no handler and leaves it without a selection.
 
+#include "editor/forms/byte_text.h"
+
 #include <QListWidget>
 
 #include <functional>
@@ -16,7 +18,7 @@ public:
     explicit ListBox(QWidget* parent = nullptr);
 
     void addItem(const QString& text);
-    void addItem(const std::string& text) { addItem(QString::fromStdString(text)); }
+    void addItem(const std::string& text) { addItem(textFromBytes(text)); }
 
     // Removes every entry; no handler runs.
     void clearList();
@@ -31,7 +33,7 @@ public:
 
     // Text of the selected entry; empty without a selection.
     QString text() const;
-    std::string textStd() const { return text().toStdString(); }
+    std::string textStd() const { return bytesFromText(text()); }
 
     // Text of entry index.
     QString list(int index) const;

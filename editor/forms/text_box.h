@@ -3,6 +3,8 @@
 // and when code sets a different text. A text set from code runs the handler before setText
 // returns, and a failure of the handler reaches the code that set the text.
 
+#include "editor/forms/byte_text.h"
+
 #include <QLineEdit>
 
 #include <functional>
@@ -17,9 +19,9 @@ public:
 
     // Sets the text; runs the change handler when the text differs from the shown one.
     void setText(const QString& text);
-    void setText(const std::string& text) { setText(QString::fromStdString(text)); }
+    void setText(const std::string& text) { setText(textFromBytes(text)); }
 
-    std::string textStd() const { return text().toStdString(); }
+    std::string textStd() const { return bytesFromText(text()); }
 
     // A locked box shows its text but takes no typing.
     void setLocked(bool locked) { setReadOnly(locked); }

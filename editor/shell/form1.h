@@ -6,6 +6,7 @@
 // menus, files, recent files and document views in editor/shell, the handlers of the property
 // panels in editor/panels.
 
+#include "editor/forms/byte_text.h"
 #include "editor/forms/common_dialog.h"
 #include "editor/forms/form_services.h"
 #include "editor/forms/list_box.h"
@@ -223,7 +224,7 @@ private:
     bool closed_ = false;
 };
 
-// UTF-8 text between the document and the controls.
-inline QString qs(const std::string& text) { return QString::fromStdString(text); }
+// Document bytes as the controls show them.
+inline QString qs(const std::string& text) { return forms::textFromBytes(text); }
 
 }  // namespace editor

@@ -1,5 +1,6 @@
 // The forms layer: text boxes, list boxes, control arrays, tabs, twips, error modes, dialogs.
 
+#include "editor/forms/byte_text.h"
 #include "editor/forms/common_dialog.h"
 #include "editor/forms/control_array.h"
 #include "editor/forms/font_check.h"
@@ -74,6 +75,29 @@ TEST(TextBox, HandlerMaySetItsOwnBoxAgain) {
     box.setText(QString("tExT"));
     EXPECT_EQ(box.text(), "Text");
     EXPECT_EQ(seen, (std::vector<QString>{"tExT", "Text"}));
+}
+
+TEST(ByteText, EveryByteStringSurvivesTheControls) {
+    const std::vector<std::string> cases = {
+        "plain", "caf\xc3\xa9 \xe2\x82\xac",  // UTF-8
+        "caf\xe9",                          // a single-byte code page
+        std::string("a\0b", 3), "\xff\xfe\x80", "\xc3",  // a cut sequence
+        "\xed\xa0\x80",                   // an encoded surrogate is no valid UTF-8
+        "\xef\x9c\x80",                   // our own stand-in character written as UTF-8
+        "\xf0\x9f\x98\x80 emoji",
+    };
+    qtApp();
+    for (const std::string& bytes : cases) {
+        EXPECT_EQ(forms::bytesFromText(forms::textFromBytes(bytes)), bytes);
+        forms::TextBox box;
+        box.setText(bytes);
+        EXPECT_EQ(box.textStd(), bytes);
+        forms::ListBox list;
+        list.addItem(bytes);
+        list.setListIndex(0);
+        EXPECT_EQ(list.textStd(), bytes);
+    }
+    EXPECT_EQ(forms::textFromBytes("caf\xc3\xa9"), QString::fromUtf8("caf\xc3\xa9"));
 }
 
 TEST(ListBox, SelectionFromCodeRunsTheClickHandlerAndClearingRunsNone) {

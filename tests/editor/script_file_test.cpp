@@ -110,7 +110,7 @@ Loaded loadText(const std::string& text) {
     return load(folder / "s.scc");
 }
 
-TEST(ScriptWriter, WritesTheDocumentTokenByToken) {
+TEST(EditorScriptWriter, WritesTheDocumentTokenByToken) {
     ScratchFolder folder;
     const SpriteList sprites = sampleSprites();
     M::saveScript(folder / "a.scc", "My Saver", "C:\\m\\song one.mp3|1", sprites, 10, 30, 20);
@@ -120,14 +120,14 @@ TEST(ScriptWriter, WritesTheDocumentTokenByToken) {
     EXPECT_EQ(sprites.at(1).image, "C:\\img\\star one.png");
 }
 
-TEST(ScriptWriter, RealCountsAreWrittenNotPathCount) {
+TEST(EditorScriptWriter, RealCountsAreWrittenNotPathCount) {
     SpriteList sprites = sampleSprites();
     sprites.at(1).pathCount = 1;  // shown count; the file carries the two paths
     const std::string text = M::scriptText("n", "|1", sprites, 0, 0, 0);
     EXPECT_NE(text.find("<Sprite>&Sprite+1&C:\\img\\star+one.png&2.5&2&"), std::string::npos);
 }
 
-TEST(ScriptWriter, EffectListTextAsATable) {
+TEST(EditorScriptWriter, EffectListTextAsATable) {
     struct Case {
         EffectList list;
         std::string text;
@@ -143,7 +143,7 @@ TEST(ScriptWriter, EffectListTextAsATable) {
     for (const auto& c : cases) EXPECT_EQ(M::formatEffectList(c.list), c.text);
 }
 
-TEST(ScriptWriter, RefusesValuesTheFormatCannotCarry) {
+TEST(EditorScriptWriter, RefusesValuesTheFormatCannotCarry) {
     struct Case {
         const char* name;
         std::function<void(std::string&, std::string&, SpriteList&)> spoil;
@@ -184,7 +184,7 @@ TEST(ScriptWriter, RefusesValuesTheFormatCannotCarry) {
     }
 }
 
-TEST(ScriptWriter, ReplacesTheOldFileOnlyWhenTheNewOneIsComplete) {
+TEST(EditorScriptWriter, ReplacesTheOldFileOnlyWhenTheNewOneIsComplete) {
     ScratchFolder folder;
     writeBytes(folder / "a.scc", "old contents");
     // A second name for the old file: a save that truncated the file in place would change it.
@@ -195,7 +195,7 @@ TEST(ScriptWriter, ReplacesTheOldFileOnlyWhenTheNewOneIsComplete) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2);  // no temporary left
 }
 
-TEST(ScriptWriter, AFailedWriteIsReportedAndLeavesNothingBehind) {
+TEST(EditorScriptWriter, AFailedWriteIsReportedAndLeavesNothingBehind) {
     ScratchFolder folder;
     EXPECT_THROW(M::saveScript(folder / "missing" / "a.scc", "n", "|1", sampleSprites(), 0, 0, 0), forms::RuntimeError);
     std::filesystem::create_directory(folder / "dir.scc");
@@ -209,7 +209,7 @@ TEST(ScriptWriter, AFailedWriteIsReportedAndLeavesNothingBehind) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
 }
 
-TEST(ScriptReader, ReadsWhatTheWriterWrote) {
+TEST(EditorScriptReader, ReadsWhatTheWriterWrote) {
     ScratchFolder folder;
     writeBytes(folder / "a.scc", kSampleScript);
     Loaded l = load(folder / "a.scc");
@@ -248,7 +248,7 @@ TEST(ScriptReader, ReadsWhatTheWriterWrote) {
     EXPECT_EQ(t.effects.at(2).text, "S:12:0:False:False:False:False");
 }
 
-TEST(ScriptReader, LoadThenSaveGivesTheSameBytes) {
+TEST(EditorScriptReader, LoadThenSaveGivesTheSameBytes) {
     ScratchFolder folder;
     writeBytes(folder / "a.scc", kSampleScript);
     Loaded l = load(folder / "a.scc");
@@ -257,7 +257,7 @@ TEST(ScriptReader, LoadThenSaveGivesTheSameBytes) {
     EXPECT_EQ(readBytes(folder / "b.scc"), kSampleScript);
 }
 
-TEST(ScriptReader, ValuesAsATable) {
+TEST(EditorScriptReader, ValuesAsATable) {
     const std::string head = "\r\n[scrScript]&n&|1&0&0&0&1&<Sprite>&S&img&";
     struct Case {
         const char* name;
@@ -322,7 +322,7 @@ TEST(ScriptReader, ValuesAsATable) {
     }
 }
 
-TEST(ScriptReader, CorruptScriptsFailWithTheLoadMessage) {
+TEST(EditorScriptReader, CorruptScriptsFailWithTheLoadMessage) {
     std::string many = "\r\n[scrScript]&n&|1&0&0&0&251&";
     for (int i = 0; i < 251; ++i) many += "<Sprite>&S&img&1&0&1&1&d&";
     std::string manyPoints = "\r\n[scrScript]&n&|1&0&0&0&1&<Sprite>&S&img&1&1&1&1&d&<Path>&1000&0&P&";
@@ -352,7 +352,7 @@ TEST(ScriptReader, CorruptScriptsFailWithTheLoadMessage) {
     }
 }
 
-TEST(ScriptReader, AMissingFileGivesNoTokensAndFails) {
+TEST(EditorScriptReader, AMissingFileGivesNoTokensAndFails) {
     ScratchFolder folder;
     forms::DocList<std::string> tokens;
     EXPECT_EQ(M::readScriptTokens(folder / "none.scc", tokens), 0);
@@ -361,7 +361,7 @@ TEST(ScriptReader, AMissingFileGivesNoTokensAndFails) {
     EXPECT_EQ(l.result, -1);
 }
 
-TEST(ScriptReader, TokensDropWhatFollowsTheLastAmpersandAndTurnPlusIntoSpace) {
+TEST(EditorScriptReader, TokensDropWhatFollowsTheLastAmpersandAndTurnPlusIntoSpace) {
     ScratchFolder folder;
     writeBytes(folder / "t.scc", "first line&ignored\r\n[scrScript]&a+b&&c&tail");
     forms::DocList<std::string> tokens;

@@ -61,7 +61,7 @@ std::vector<std::pair<QString, bool>> recentItems(const std::array<QAction*, 5>&
     return out;
 }
 
-TEST(StartUp, FrameWelcomeAndEmptyEditorWindow) {
+TEST(EditorStartUp, FrameWelcomeAndEmptyEditorWindow) {
     EditorSession s;
     EXPECT_EQ(s.frame->windowTitle(), "Brel Screensaver Editor Version 1.00");
     EXPECT_TRUE(s.frame->isMaximized());
@@ -100,7 +100,7 @@ TEST(StartUp, FrameWelcomeAndEmptyEditorWindow) {
     EXPECT_EQ(s.frame->menuBar()->actions().size(), 3);
 }
 
-TEST(StartUp, EditorMenusCarryTheirCaptionsAndShortcuts) {
+TEST(EditorStartUp, EditorMenusCarryTheirCaptionsAndShortcuts) {
     EditorSession s;
     editor::Form1* f = s.editor();
     const std::vector<MenuLine> file = lines(f->fileMenu);
@@ -128,7 +128,7 @@ TEST(StartUp, EditorMenusCarryTheirCaptionsAndShortcuts) {
     EXPECT_EQ(recentItems(f->RecentFile), (std::vector<std::pair<QString, bool>>{{"No Recent Files", false}}));
 }
 
-TEST(StartUp, FrameMenusComeBackWhenTheEditorWindowCloses) {
+TEST(EditorStartUp, FrameMenusComeBackWhenTheEditorWindowCloses) {
     EditorSession s;
     s.editor()->exitItem->trigger();  // "Close Window"
     EXPECT_EQ(s.frame->editorWindow(), nullptr);
@@ -151,7 +151,7 @@ TEST(StartUp, FrameMenusComeBackWhenTheEditorWindowCloses) {
     EXPECT_EQ(s.editor()->spr_List->list(0), "Sprite 1");
 }
 
-TEST(StartUp, ExitEndsTheProgramFromEitherMenuWithoutAQuestion) {
+TEST(EditorStartUp, ExitEndsTheProgramFromEitherMenuWithoutAQuestion) {
     EditorSession s;
     s.editor()->NASItem->trigger();
     s.editor()->realexitItem->trigger();
@@ -160,7 +160,7 @@ TEST(StartUp, ExitEndsTheProgramFromEitherMenuWithoutAQuestion) {
     EXPECT_TRUE(s.answers.messages.empty());
 }
 
-TEST(StartUp, TutorialsOpenTheShippedPageFromEveryPlace) {
+TEST(EditorStartUp, TutorialsOpenTheShippedPageFromEveryPlace) {
     EditorSession s;
     s.frame->tutorialsItem->trigger();
     s.editor()->tutorialsItem->trigger();
@@ -175,7 +175,7 @@ TEST(StartUp, TutorialsOpenTheShippedPageFromEveryPlace) {
     EXPECT_NE(page.find("<title>Brel Screensaver Editor"), std::string::npos);
 }
 
-TEST(StartUp, AboutWindowShowsHidesAndOpensItsAddresses) {
+TEST(EditorStartUp, AboutWindowShowsHidesAndOpensItsAddresses) {
     EditorSession s;
     s.frame->aboutItem->trigger();
     ASSERT_NE(s.frame->aboutWindow, nullptr);
@@ -195,7 +195,7 @@ TEST(StartUp, AboutWindowShowsHidesAndOpensItsAddresses) {
     EXPECT_TRUE(s.frame->aboutWindow->isVisible());
 }
 
-TEST(Files, NewLoadsTheTemplateUnnamed) {
+TEST(EditorFiles, NewLoadsTheTemplateUnnamed) {
     EditorSession s;
     s.editor()->NASItem->trigger();
     editor::Form1* f = s.editor();
@@ -211,7 +211,7 @@ TEST(Files, NewLoadsTheTemplateUnnamed) {
     EXPECT_TRUE(s.frame->recentFiles().entries().empty());
 }
 
-TEST(Files, LoadAddsARecentEntryAndCancelChangesNothing) {
+TEST(EditorFiles, LoadAddsARecentEntryAndCancelChangesNothing) {
     EditorSession s;
     const auto stars = s.script("stars.scc", kStars);
     s.answers.answerCancel();
@@ -234,7 +234,7 @@ TEST(Files, LoadAddsARecentEntryAndCancelChangesNothing) {
     EXPECT_EQ(recentItems(s.frame->RecentFile), (std::vector<std::pair<QString, bool>>{{"stars.scc", true}}));
 }
 
-TEST(Files, LoadThenSaveGivesTheSameBytes) {
+TEST(EditorFiles, LoadThenSaveGivesTheSameBytes) {
     EditorSession s;
     const auto stars = s.script("stars.scc", kStars);
     s.answers.answerFile(stars);
@@ -246,7 +246,35 @@ TEST(Files, LoadThenSaveGivesTheSameBytes) {
     EXPECT_EQ(readBytes(stars), kStars);
 }
 
-TEST(Files, SaveOfAnUnnamedDocumentAsksAndCancelWritesNothing) {
+TEST(EditorFiles, ScriptsInASingleByteCodePageKeepTheirBytes) {
+    EditorSession s;
+    std::string latin = kStars;
+    latin.replace(latin.find("Bright+star"), 11, "\xc9toile+brillante");  // "Etoile" with E acute in Latin-1
+    latin.replace(latin.find("Night+Sky"), 9, "Nuit+\xe9toil\xe9" "e");
+    const auto file = s.script("latin.scc", latin);
+    s.answers.answerFile(file);
+    s.editor()->LASItem->trigger();
+    EXPECT_EQ(s.editor()->sprites.at(1).description, "\xc9toile brillante");
+    s.editor()->theSaveItem->trigger();
+    EXPECT_EQ(readBytes(file), latin);
+}
+
+TEST(EditorFiles, LoadThenNewThenSaveAsksForANameAndLeavesTheTemplate) {
+    EditorSession s;
+    s.answers.answerFile(s.script("stars.scc", kStars));
+    s.editor()->LASItem->trigger();
+    s.editor()->NASItem->trigger();
+    const std::string templateBytes = readBytes(s.folder / "defaultAnimated.scc");
+    s.editor()->dscr_Name->setText(std::string("Changed"));
+    s.answers.answerCancel();
+    s.editor()->theSaveItem->trigger();
+    ASSERT_EQ(s.answers.fileAsks.size(), 2u);
+    EXPECT_TRUE(s.answers.fileAsks[1].save);
+    EXPECT_EQ(readBytes(s.folder / "defaultAnimated.scc"), templateBytes);
+    EXPECT_EQ(readBytes(s.folder / "stars.scc"), kStars);
+}
+
+TEST(EditorFiles, SaveOfAnUnnamedDocumentAsksAndCancelWritesNothing) {
     EditorSession s;
     s.editor()->NASItem->trigger();
     const std::string templateBytes = readBytes(s.folder / "defaultAnimated.scc");
@@ -276,7 +304,7 @@ TEST(Files, SaveOfAnUnnamedDocumentAsksAndCancelWritesNothing) {
     EXPECT_NE(readBytes(target).find("[scrScript]&Renamed&"), std::string::npos);
 }
 
-TEST(Files, ADocumentTitledLikeTheTemplateCountsAsUnnamed) {
+TEST(EditorFiles, ADocumentTitledLikeTheTemplateCountsAsUnnamed) {
     EditorSession s;
     const auto copy = s.script("defaultAnimated.scc", kStars);  // in the program folder itself
     s.answers.answerFile(copy);
@@ -288,7 +316,7 @@ TEST(Files, ADocumentTitledLikeTheTemplateCountsAsUnnamed) {
     EXPECT_TRUE(s.answers.fileAsks[1].save);
 }
 
-TEST(Files, SaveAsWritesUnderTheNewNameAndCancelWritesNothing) {
+TEST(EditorFiles, SaveAsWritesUnderTheNewNameAndCancelWritesNothing) {
     EditorSession s;
     const auto stars = s.script("stars.scc", kStars);
     s.answers.answerFile(stars);
@@ -312,7 +340,7 @@ TEST(Files, SaveAsWritesUnderTheNewNameAndCancelWritesNothing) {
               (std::vector<std::pair<QString, bool>>{{"copy.scc", true}, {"stars.scc", true}}));
 }
 
-TEST(Files, MusicValueAndLoopBox) {
+TEST(EditorFiles, MusicValueAndLoopBox) {
     struct Case {
         std::string music;
         bool loopBefore;
@@ -346,7 +374,7 @@ TEST(Files, MusicValueAndLoopBox) {
     }
 }
 
-TEST(Files, ACorruptFileShowsTheMessageClosesTheWindowAndLeavesNoRecentEntry) {
+TEST(EditorFiles, ACorruptFileShowsTheMessageClosesTheWindowAndLeavesNoRecentEntry) {
     EditorSession s;
     const auto bad = s.script("bad.scc", "this is no screensaver script\r\n");
     s.answers.answerFile(bad);
@@ -361,7 +389,7 @@ TEST(Files, ACorruptFileShowsTheMessageClosesTheWindowAndLeavesNoRecentEntry) {
     EXPECT_EQ(s.frame->mdiArea->subWindowList().size(), 1);  // only the welcome window is left
 }
 
-TEST(Files, SaveRefusesValuesTheScriptCannotCarry) {
+TEST(EditorFiles, SaveRefusesValuesTheScriptCannotCarry) {
     EditorSession s;
     const auto stars = s.script("stars.scc", kStars);
     s.answers.answerFile(stars);
@@ -376,7 +404,7 @@ TEST(Files, SaveRefusesValuesTheScriptCannotCarry) {
     EXPECT_EQ(readBytes(stars), kStars);
 }
 
-TEST(Files, AFailedWriteTellsTheUserAndKeepsTheOldFile) {
+TEST(EditorFiles, AFailedWriteTellsTheUserAndKeepsTheOldFile) {
     EditorSession s;
     const auto stars = s.script("stars.scc", kStars);
     s.answers.answerFile(stars);
@@ -393,7 +421,7 @@ TEST(Files, AFailedWriteTellsTheUserAndKeepsTheOldFile) {
     EXPECT_TRUE(std::filesystem::is_directory(s.folder / "Tutorial"));
 }
 
-TEST(RecentFiles, SixOpenedFilesLeaveFiveNewestFirstInBothMenus) {
+TEST(EditorRecentFiles, SixOpenedFilesLeaveFiveNewestFirstInBothMenus) {
     EditorSession s;
     for (int i = 1; i <= 6; ++i) {
         s.answers.answerFile(s.script("show" + std::to_string(i) + ".scc", kStars));
@@ -408,7 +436,7 @@ TEST(RecentFiles, SixOpenedFilesLeaveFiveNewestFirstInBothMenus) {
     EXPECT_EQ(file.find("show6.scc\r\n"), 0u);
 }
 
-TEST(RecentFiles, EachItemOpensTheFileItShows) {
+TEST(EditorRecentFiles, EachItemOpensTheFileItShows) {
     EditorSession s;
     for (const char* name : {"a.scc", "b.scc", "c.scc"}) {
         std::string script = kStars;
@@ -426,7 +454,7 @@ TEST(RecentFiles, EachItemOpensTheFileItShows) {
     EXPECT_EQ(recentItems(s.editor()->RecentFile).front().first, "c.scc");
 }
 
-TEST(RecentFiles, AnEntryWhoseFileIsGoneIsDroppedFromBothMenus) {
+TEST(EditorRecentFiles, AnEntryWhoseFileIsGoneIsDroppedFromBothMenus) {
     EditorSession s;
     const auto a = s.script("a.scc", kStars);
     const auto b = s.script("b.scc", kStars);
@@ -447,7 +475,7 @@ TEST(RecentFiles, AnEntryWhoseFileIsGoneIsDroppedFromBothMenus) {
     EXPECT_EQ(recentItems(s.editor()->RecentFile), (std::vector<std::pair<QString, bool>>{{"b.scc", true}}));
 }
 
-TEST(RecentFiles, ClearEmptiesTheFileAndBothMenus) {
+TEST(EditorRecentFiles, ClearEmptiesTheFileAndBothMenus) {
     EditorSession s;
     s.answers.answerFile(s.script("a.scc", kStars));
     s.editor()->LASItem->trigger();
@@ -462,7 +490,7 @@ TEST(RecentFiles, ClearEmptiesTheFileAndBothMenus) {
     EXPECT_FALSE(s.frame->fileUpdate);
 }
 
-TEST(RecentFiles, TitlesShowAmpersandsAsThemselves) {
+TEST(EditorRecentFiles, TitlesShowAmpersandsAsThemselves) {
     EditorSession s;
     s.answers.answerFile(s.script("rock&roll.scc", kStars));
     s.editor()->LASItem->trigger();
@@ -473,7 +501,7 @@ TEST(RecentFiles, TitlesShowAmpersandsAsThemselves) {
     EXPECT_EQ(s.editor()->scrFilename, "rock&roll.scc");
 }
 
-TEST(RecentFiles, ThreeEntriesShowThreeItems) {
+TEST(EditorRecentFiles, ThreeEntriesShowThreeItems) {
     editor_test::ProgramFolder folder;
     writeBytes(folder / "recentFiles.txt", "a.scc\r\n/x/a.scc\r\nb.scc\r\n/x/b.scc\r\nc.scc\r\n/x/c.scc\r\n");
     editor_test::qtApp();
