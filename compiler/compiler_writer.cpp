@@ -97,8 +97,7 @@ std::string compileScreensaverDirect(const ScriptProcessor& processor, const fs:
     if (ScriptProcessor::appendImages(output.path(), imagePaths, imageNames, kRecordMarker, kUnusedEndMarker) < 0)
         return "cannot write the media records into " + output.path().string();
 
-    // The screensaver file is a program: it keeps the core's permissions, run bit included.
-    fs::permissions(output.path(), fs::status(corePath, error).permissions(), error);
+    // The copy keeps the core's permissions, run bit included: the screensaver file is a program.
     fs::rename(output.path(), outPath, error);
     if (error)
         return "cannot write " + outPath.string() + ": " + error.message();

@@ -5,11 +5,35 @@
 #include "platform/program_folder/program_folder.h"
 #include "script/effects.h"
 
+#include <fstream>
+
 namespace fs = std::filesystem;
 
 namespace {
 
 bool isTextSprite(const ScriptSprite& sprite) { return sprite.image == kTextSpriteImage; }
+
+// The file part of a sound or music value names a file unless it is empty or "none".
+bool namesAFile(const std::string& filePart) { return !filePart.empty() && filePart != "none"; }
+
+// A record ends at the first "<end>" that is followed by the next record's "<image>": a file
+// holding those bytes would be cut there when the screensaver extracts it.
+bool holdsRecordBoundary(const fs::path& file)
+{
+    const std::string boundary = std::string(kRecordEnd) + std::string(kRecordMarker);
+    std::ifstream in(file, std::ios::binary);
+    std::string window;
+    std::vector<char> block(1 << 20);
+    while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
+        // Keep the tail of the previous block so a boundary across two blocks is seen.
+        const std::size_t keep = std::min(window.size(), boundary.size() - 1);
+        window.erase(0, window.size() - keep);
+        window.append(block.data(), static_cast<std::size_t>(in.gcount()));
+        if (window.find(boundary) != std::string::npos)
+            return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -27,13 +51,7 @@ bool Kelbrin::fail(const std::string& text)
     return false;
 }
 
-fs::path Kelbrin::stagedPath(const std::string& source) const
-{
-    for (const StagedFile& file : plan_.files())
-        if (file.source == source)
-            return folder_ / file.name;
-    return folder_ / stagedNameFor(fileNameOf(source));
-}
+fs::path Kelbrin::stagedPath(const std::string& source) const { return folder_ / plan_.nameOf(source); }
 
 int Kelbrin::run()
 {
@@ -86,6 +104,9 @@ void Kelbrin::stageAndCompile(std::vector<ScriptSprite> sprites, const fs::path&
             fs::copy_file(source, staged, fs::copy_options::overwrite_existing, error);
             if (error)
                 errors_ << "Kelbrin: missing media file " << source << ": " << error.message() << '\n';
+            else if (holdsRecordBoundary(staged))
+                fail("the media file " + source + " holds the bytes \"<end><image>\", which a screensaver file "
+                     "cannot carry");
         }
         imagePaths.push_back(staged.string());
         imageNames.push_back(name);
@@ -99,18 +120,18 @@ void Kelbrin::stageAndCompile(std::vector<ScriptSprite> sprites, const fs::path&
         }
         for (ScriptPath& path : sprite.paths)
             for (ScriptPoint& point : path.points)
-                if (!point.sound.empty()) {
-                    const auto parts = splitFirst(point.sound, '|');
+                if (const auto parts = splitFirst(point.sound, '|'); namesAFile(parts[0]))
                     point.sound = stage(parts[0]) + "|" + parts[1];
-                }
     }
-    if (const auto music = splitFirst(scriptProcessor_.music, '|'); !music[0].empty())
+    if (const auto music = splitFirst(scriptProcessor_.music, '|'); namesAFile(music[0]))
         scriptProcessor_.music = stage(music[0]) + "|" + music[1];
 
     // The hand-over script now refers to the staged copies.
     if (!writeSpriteScriptAll(scriptProcessor_, scriptPath, sprites, scriptProcessor_.name, scriptProcessor_.music))
         errors_ << "Kelbrin: cannot rewrite " << scriptPath.string() << '\n';
 
+    if (!ok_)
+        return;
     const std::string problem = compileScreensaverDirect(scriptProcessor_, folder_ / kOutputName, corePath_,
                                                          imagePaths, imageNames, sprites);
     if (!problem.empty())

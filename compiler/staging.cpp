@@ -71,6 +71,12 @@ std::string stagedNameFor(std::string_view fileName, int counter)
     return name;
 }
 
+std::string StagingPlan::nameOf(const std::string& source) const
+{
+    const auto found = bySource_.find(identityOf(source));
+    return found == bySource_.end() ? std::string() : files_[found->second].name;
+}
+
 const std::string& StagingPlan::stage(const std::string& source)
 {
     const std::string identity = identityOf(source);

@@ -27,6 +27,9 @@ public:
     // The staged name of a source: one source used twice is staged once, two different
     // sources never share a name.
     const std::string& stage(const std::string& source);
+    // The staged name given to a source before (the same file under another spelling of
+    // its path included); empty when it was never staged.
+    std::string nameOf(const std::string& source) const;
     const std::vector<StagedFile>& files() const { return files_; }
 
 private:

@@ -6,6 +6,8 @@
 #include "file_bytes.h"
 #include "script_processor.h"
 
+#include "platform/program_folder/program_folder.h"
+
 #include <algorithm>
 #include <cstring>
 #include <fstream>
@@ -106,7 +108,7 @@ std::size_t packageStart(std::string_view bytes)
 bool isSafeRecordName(std::string_view name)
 {
     return !name.empty() && name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos &&
-           name.find("..") == std::string_view::npos && name != ".";
+           name.find("..") == std::string_view::npos && name != "." && name != kExtractedScriptName;
 }
 
 // --- writing -------------------------------------------------------------------------
@@ -177,12 +179,12 @@ bool ScriptProcessor::compileScreensaver(const fs::path& output, const std::vect
 {
     const bool scriptWritten = spriteScript ? writeSpriteScript(scriptFile, list, "none", "none")
                                             : writeSlideshowScript(scriptFile, show, "none", "none");
-    bool ok = scriptWritten && appendImages(scriptFile, sources, recordNames, kRecordMarker, kUnusedEndMarker) == 0;
+    // A media file that cannot be read still gets its (empty) record.
+    bool ok = scriptWritten && appendImages(scriptFile, sources, recordNames, kRecordMarker, kUnusedEndMarker) >= 0;
 
     const bool directX = dialogs.useDirectX ? dialogs.useDirectX() : true;
     std::error_code error;
-    const fs::path programFolder = fs::read_symlink("/proc/self/exe", error).parent_path();
-    const fs::path core = programFolder / (directX ? "Ostrel.scr" : "Screensaver.scr");
+    const fs::path core = program_folder::folder() / (directX ? "Ostrel.scr" : "Screensaver.scr");
 
     ok = ok && fs::copy_file(core, output, fs::copy_options::overwrite_existing, error) && !error;
     ok = ok && appendFile(scriptFile, output) == 0;

@@ -72,9 +72,24 @@ struct ScriptSlide {
     std::vector<std::string> extraTexts;
 };
 
+// The slide that a new slideshow or an added slide starts with.
+inline ScriptSlide defaultSlide()
+{
+    ScriptSlide slide;
+    slide.value1 = 300;
+    slide.value2 = 300;
+    slide.value3 = 0;
+    slide.value4 = 2000;
+    return slide;
+}
+
 struct Slideshow {
     int count = 1;
     std::vector<ScriptSlide> slides;
+
+    Slideshow() = default;
+    // `slideCount` default slides; the count stays 1.
+    explicit Slideshow(int slideCount) : slides(static_cast<std::size_t>(slideCount > 0 ? slideCount : 0), defaultSlide()) {}
 };
 
 // The sprite's text is drawn with a font instead of an image.

@@ -6,16 +6,6 @@ namespace {
 
 std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
-ScriptSlide newSlide()
-{
-    ScriptSlide slide;
-    slide.value1 = 300;
-    slide.value2 = 300;
-    slide.value3 = 0;
-    slide.value4 = 2000;
-    return slide;
-}
-
 } // namespace
 
 ScreensaverDocument::ScreensaverDocument(std::string scrName) : name(std::move(scrName)) {}
@@ -70,12 +60,12 @@ void ScreensaverDocument::setPoint(int i, int j, int k, const ScriptPoint& point
 void ScreensaverDocument::addSlides(int n)
 {
     for (int s = 0; s < n; ++s)
-        slideshow.slides.push_back(newSlide());
+        slideshow.slides.push_back(defaultSlide());
 }
 
 void ScreensaverDocument::addSlide()
 {
-    slideshow.slides.push_back(newSlide());
+    slideshow.slides.push_back(defaultSlide());
     ++slideshow.count;
 }
 

@@ -112,5 +112,6 @@ inline constexpr std::string_view kExtractedScriptName = "tempScript.scc";
 // for an ELF file (so the program's own marker literals are never read as records),
 // 0 for anything else.
 std::size_t packageStart(std::string_view bytes);
-// True for a record name that extraction may write: a bare file name.
+// True for a record name that extraction may write: a bare file name, and not the name
+// of the extracted script.
 bool isSafeRecordName(std::string_view name);

@@ -31,18 +31,31 @@ fs::path folder() { return executablePath().parent_path(); }
 
 std::optional<fs::path> findIgnoringCase(const fs::path& folder, std::string_view name)
 {
+    // Several spellings may stand side by side on Linux; the newest was written last and is
+    // the one meant (a stale "defaultScript.scc" must not win over a fresh "defaultscript.scc").
+    struct Match {
+        fs::path path;
+        fs::file_time_type written;
+        bool exact;
+    };
+    std::optional<Match> best;
     std::error_code error;
-    if (fs::exists(folder / name, error))
-        return folder / name;
-    std::vector<std::string> matches;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         const std::string entry = it->path().filename().string();
-        if (equalIgnoringCase(entry, name))
-            matches.push_back(entry);
+        if (!equalIgnoringCase(entry, name))
+            continue;
+        std::error_code timeError;
+        const Match match{it->path(), fs::last_write_time(it->path(), timeError), entry == name};
+        const bool better = !best || match.written > best->written ||
+                            (match.written == best->written &&
+                             (match.exact > best->exact ||
+                              (match.exact == best->exact && match.path < best->path)));
+        if (better)
+            best = match;
     }
-    if (matches.empty())
+    if (!best)
         return std::nullopt;
-    return folder / *std::min_element(matches.begin(), matches.end());
+    return best->path;
 }
 
 fs::path resolve(const fs::path& folder, std::string_view name)

@@ -14,8 +14,9 @@ std::filesystem::path executablePath();
 // The folder of the running executable; empty when it cannot be read.
 std::filesystem::path folder();
 
-// The entry of `folder` whose name equals `name` without regard to ASCII case: the exact
-// name when it exists, else the first match in name order; nothing when there is none.
+// The entry of `folder` whose name equals `name` without regard to ASCII case; of several,
+// the most recently written (the exact spelling, then name order, on a tie); nothing when
+// there is none.
 std::optional<std::filesystem::path> findIgnoringCase(const std::filesystem::path& folder, std::string_view name);
 
 // The path under which `name` lives in `folder`: an existing entry of that name in any case,

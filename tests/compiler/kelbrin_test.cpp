@@ -47,7 +47,7 @@ protected:
 TEST_F(KelbrinTest, BuildsTheScreensaverByteForByte)
 {
     const std::string ball("PNG\0\r\n<end>\r<en[int\n", 22);
-    const std::string ding("RIFF\0<end><image>x", 18);   // "<end>" and a marker inside a sound
+    const std::string ding("RIFF\0<end>\r\n<en<image>x", 23);   // "<end>" and a marker inside a sound
     const std::string song("ID3\0\0\n\n", 7);
     writeFile(media / "ball.png", ball);
     writeFile(media / "ding.wav", ding);
@@ -128,19 +128,66 @@ TEST_F(KelbrinTest, SameNameInTwoFoldersKeepsBothFiles)
               "\r\n[scrScript]&S&|0&0&0&0&3&"
               "<Sprite>&A&" + m + "/a/ball.png&1&1&8&8&d&<Path>&1&1&P&<Point>&&0&100&0&1&1&&"
               "<Sprite>&B&" + m + "/b/ball.png&1&1&8&8&d&<Path>&1&1&P&<Point>&&0&100&0&1&1&&"
-              "<Sprite>&C&" + m + "/a/ball.png&1&1&8&8&d&<Path>&1&1&P&<Point>&&0&100&0&1&1&&");
+              "<Sprite>&C&" + m + "/b/./ball.png&1&1&8&8&d&<Path>&1&1&P&<Point>&&0&100&0&1&1&&");
     const auto result = compile(program.path());
     ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string p = program.path().string();
+    EXPECT_NE(result.out.find("\nDeleting " + p + "/brelquarnscrtemp_ball.png"
+                              "\nDeleting " + p + "/brelquarnscrtemp_ball_2.png"
+                              "\nDeleting " + p + "/brelquarnscrtemp_ball_2.png"),
+              std::string::npos)
+        << result.out;
     const std::string saver = readFile(program / "newScreensaver.scr");
     EXPECT_NE(saver.find("<Sprite>&A&\\brelquarnscrtemp_ball.png&"), std::string::npos);
     EXPECT_NE(saver.find("<Sprite>&B&\\brelquarnscrtemp_ball_2.png&"), std::string::npos);
-    EXPECT_NE(saver.find("<Sprite>&C&\\brelquarnscrtemp_ball.png&"), std::string::npos);
+    EXPECT_NE(saver.find("<Sprite>&C&\\brelquarnscrtemp_ball_2.png&"), std::string::npos);
     EXPECT_NE(saver.find("<image>brelquarnscrtemp_ball.pngAAA<end><image>brelquarnscrtemp_ball_2.pngBBB<end>"),
               std::string::npos);
     EXPECT_EQ(saver.find("<image>brelquarnscrtemp_ball.pngAAA<end><image>brelquarnscrtemp_ball.png"),
               std::string::npos);
     EXPECT_EQ(leftovers(), std::vector<std::string>{"newScreensaver.scr"});
 }
+
+TEST_F(KelbrinTest, NoMusicAndSoundsWithoutAFileStageNothing)
+{
+    writeFile(program / "defaultscript.scc", "\r\n[scrScript]&Quiet&none&0&0&0&1&"
+                                             "<Sprite>&Hi&Text&2&1&0&0&Arial&<Path>&2&1&P&"
+                                             "<Point>&(22,1)&0&100&0&1&2&|0&<Point>&&0&100&0&5&5&none|1&");
+    const auto result = compile(program.path());
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(readFile(program / "newScreensaver.scr"),
+              kCore + "\r\n[scrScript]&none&none&0&0&0&1&<Sprite>&Hi&Text&2&1&0&0&Arial&<Path>&2&1&P&"
+                      "<Point>&(22,1)&0&100&0&1&2&|0&<Point>&&0&100&0&5&5&none|1&[interpreter]<image>begin.jpg<end>");
+}
+
+#ifdef PACKAGE_PROBE
+TEST_F(KelbrinTest, WhatTheCompilerWritesComesBackWhole)
+{
+    // A real program of ours as the core: it extracts the package appended to it.
+    fs::remove(program / "Ostrel.scr");
+    fs::copy_file(PACKAGE_PROBE, program / "Ostrel.scr");
+    const std::string picture("\x89PNG\0<end>\r\n<en[int\0<image", 28);
+    const std::string sound("RIFF<end>\0\0", 11);
+    writeFile(media / "pic.png", picture);
+    writeFile(media / "beep.wav", sound);
+    const std::string m = media.path().string();
+    writeFile(program / "defaultscript.scc",
+              "\r\n[scrScript]&S&" + m + "/beep.wav|0&0&0&0&1&<Sprite>&A&" + m + "/pic.png&1&1&8&8&d&"
+              "<Path>&1&1&P&<Point>&&0&100&0&1&1&" + m + "/beep.wav|2&");
+    ASSERT_EQ(compile(program.path()).exitCode, 0);
+
+    const auto extracted = runProgram(program / "newScreensaver.scr", elsewhere.path(), {elsewhere.path().string()});
+    EXPECT_EQ(extracted.exitCode, 0);
+    EXPECT_EQ(filesIn(elsewhere.path()), (std::vector<std::string>{"brelquarnscrtemp_beep.wav",
+                                                                    "brelquarnscrtemp_pic.png", "tempScript.scc"}));
+    EXPECT_EQ(readFile(elsewhere / "brelquarnscrtemp_pic.png"), picture);
+    EXPECT_EQ(readFile(elsewhere / "brelquarnscrtemp_beep.wav"), sound);
+    EXPECT_EQ(readFile(elsewhere / "tempScript.scc"),
+              "[scrScript]&none&\\brelquarnscrtemp_beep.wav|0&0&0&0&1&<Sprite>&A&\\brelquarnscrtemp_pic.png&1&1&8&8&"
+              "d&<Path>&1&1&P&<Point>&&0&100&0&1&1&\\brelquarnscrtemp_beep.wav|2&");
+}
+#endif
 
 TEST_F(KelbrinTest, MissingMediaIsReportedAndTheBuildGoesOn)
 {
@@ -170,9 +217,10 @@ TEST_P(KelbrinFailure, ReportsAndWritesNoScreensaver)
     writeFile(media / "pic.png", "PIC");
     if (c.script) {
         std::string script = c.script;
-        const std::string key = "MEDIA";
-        if (const auto at = script.find(key); at != std::string::npos)
-            script.replace(at, key.size(), (media / "pic.png").string());
+        writeFile(media / "bad.wav", std::string("RIFF<end><image>more", 20));
+        for (const auto& [key, file] : {std::pair{"MEDIA", "pic.png"}, std::pair{"BAD", "bad.wav"}})
+            if (const auto at = script.find(key); at != std::string::npos)
+                script.replace(at, std::string(key).size(), (media / file).string());
         writeFile(program / "defaultscript.scc", script);
     }
     if (c.removeCore)
@@ -205,7 +253,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, KelbrinFailure,
                     "is not a valid screensaver script"},
         FailureCase{"EmptyScript", "", false, false, "is not a valid screensaver script"},
         FailureCase{"NoCore", kGoodScript, true, false, "the player core Ostrel.scr is missing"},
-        FailureCase{"OutputBlocked", kGoodScript, false, true, "cannot write"}),
+        FailureCase{"OutputBlocked", kGoodScript, false, true, "cannot write"},
+        FailureCase{"MediaTheFormatCannotCarry",
+                    "\r\n[scrScript]&S&|0&0&0&0&1&<Sprite>&A&BAD&1&1&8&8&d&<Path>&1&1&P&<Point>&&0&100&0&1&1&&", false,
+                    false, "which a screensaver file cannot carry"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -140,10 +140,12 @@ TEST(Package, WritesOnlyBareNamesIntoTheFolder)
                                           "<image>a/b.jpgSL<end>"
                                           "<image>" + std::string("\0x.jpg", 6) + "NUL<end>"
                                           "<image><end>"
+                                          "<image>tempScript.scchijacked<end>"
                                           "<image>ok.jpgfine<end>";
     ScriptProcessor::extractPackageBytes(package, target);
     EXPECT_EQ(filesIn(outer.path()), (std::vector<std::string>{"inside/ok.jpg", "inside/tempScript.scc"}));
     EXPECT_EQ(readFile(target / "ok.jpg"), "fine");
+    EXPECT_EQ(readFile(target / "tempScript.scc"), "[scrScript]&none&|1&255&255&255&0&");
 }
 
 TEST(Package, NamesWithoutAThreeLetterExtensionStayInsideTheirRecord)
@@ -166,10 +168,14 @@ TEST(Package, TruncatedPackagesEndCleanly)
     for (std::size_t cut = 0; cut <= whole.size(); ++cut) {
         TempFolder target;
         ScriptProcessor::extractPackageBytes(std::string_view(whole).substr(0, cut), target.path());
+        // The script is always written; the one media record is either whole or absent.
         const auto files = filesIn(target.path());
-        // The one media record is either whole or absent.
-        if (std::find(files.begin(), files.end(), "a.jpg") != files.end()) {
-            EXPECT_EQ(readFile(target / "a.jpg"), "DATA") << cut;
+        const bool complete = cut == whole.size();
+        const std::vector<std::string> expected =
+            complete ? std::vector<std::string>{"a.jpg", "tempScript.scc"} : std::vector<std::string>{"tempScript.scc"};
+        EXPECT_EQ(files, expected) << cut;
+        if (complete) {
+            EXPECT_EQ(readFile(target / "a.jpg"), "DATA");
         }
     }
 }
