@@ -18,10 +18,15 @@ namespace editor::Module1 {
 inline constexpr const char* kLoadFailedMessage =
     "There was a problem loading the file. It is either corrupted or the not a valid *.scc file";
 
-// Checks that every value the format carries as text can be written and read back unchanged:
-// no "&", "[", "+" or line break in the screensaver name or music, a sprite's name,
-// description or image, a path name or a point's sound. The first offending value raises a
-// BadScriptValue error whose description, meant for the user, names it.
+// What the reader can hold: a script beyond these limits does not load.
+inline constexpr int kMaxSprites = 250;
+inline constexpr int kMaxPaths = 500;
+inline constexpr int kMaxPointRows = 1000;  // every point one row, every path one more
+
+// Checks that the document can be written and read back unchanged: no "&", "[", "+" or line
+// break in the screensaver name or music, a sprite's name, description or image, a path name
+// or a point's sound, and no more sprites, paths and points than the reader holds. The first
+// offence raises a BadScriptValue error whose description, meant for the user, names it.
 void checkScriptValues(const std::string& name, const std::string& music, const SpriteList& sprites);
 
 // The whole file content that saveScript writes: CR LF, the token line, CR LF.

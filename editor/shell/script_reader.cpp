@@ -35,10 +35,9 @@ int readScriptTokens(const std::filesystem::path& file, forms::DocList<std::stri
 namespace {
 
 // Limits of the reader's tables.
-constexpr int kMaxSpriteGroups = 250;
-constexpr int kMaxPathGroups = 500;
+constexpr int kMaxSpriteGroups = kMaxSprites;
+constexpr int kMaxPathGroups = kMaxPaths;
 constexpr int kMaxGroupValues = 100;
-constexpr int kMaxPointRows = 1000;
 
 using Group = std::vector<std::string>;
 

@@ -44,6 +44,19 @@ void replaceAllChars(char find, char replacement, std::string& text) {
 }
 
 void checkScriptValues(const std::string& name, const std::string& music, const SpriteList& sprites) {
+    int paths = 0;
+    int rows = 0;
+    for (const SpriteRecord& sprite : sprites) {
+        paths += sprite.paths.count();
+        for (const PathRecord& path : sprite.paths) rows += 1 + path.points.count();
+    }
+    if (sprites.count() > kMaxSprites || paths > kMaxPaths || rows > kMaxPointRows)
+        forms::raise(forms::ErrorKind::BadScriptValue,
+                     "This screensaver has " + std::to_string(sprites.count()) + " sprites, " + std::to_string(paths) +
+                         " paths and " + std::to_string(rows - paths) +
+                         " points; a screensaver script holds at most " + std::to_string(kMaxSprites) +
+                         " sprites, " + std::to_string(kMaxPaths) + " paths and " + std::to_string(kMaxPointRows) +
+                         " points and paths together. The file was not saved.");
     if (auto bad = unwritable(name); !bad.empty()) refuse("The screensaver name holds " + bad + ".");
     if (auto bad = unwritable(music); !bad.empty()) refuse("The background music holds " + bad + ".");
     for (int s = 1; s <= sprites.count(); ++s) {

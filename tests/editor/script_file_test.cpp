@@ -184,6 +184,35 @@ TEST(EditorScriptWriter, RefusesValuesTheFormatCannotCarry) {
     }
 }
 
+TEST(EditorScriptWriter, RefusesDocumentsLargerThanTheReaderHolds) {
+    ScratchFolder folder;
+    auto fits = SpriteList::created();
+    auto one = sprite("S", {path("P", {point(0, 0)})});
+    for (int i = 0; i < 250; ++i) fits.append(one);  // 250 sprites, 250 paths, 500 rows
+    M::saveScript(folder / "fits.scc", "n", "|1", fits, 0, 0, 0);
+    EXPECT_EQ(load(folder / "fits.scc").result, 1);
+
+    auto tooMany = fits;
+    tooMany.append(one);
+    EXPECT_THROW(M::saveScript(folder / "many.scc", "n", "|1", tooMany, 0, 0, 0), forms::RuntimeError);
+
+    auto bigPath = SpriteList::created();
+    auto big = one;
+    for (int i = 0; i < 998; ++i) big.paths.at(1).points.append(point(1, 1));  // 999 points + 1 path
+    bigPath.append(big);
+    M::saveScript(folder / "big.scc", "n", "|1", bigPath, 0, 0, 0);
+    EXPECT_EQ(load(folder / "big.scc").result, 1);
+    bigPath.at(1).paths.at(1).points.append(point(2, 2));
+    try {
+        M::saveScript(folder / "bigger.scc", "n", "|1", bigPath, 0, 0, 0);
+        ADD_FAILURE() << "saved";
+    } catch (const forms::RuntimeError& e) {
+        EXPECT_EQ(e.kind(), forms::ErrorKind::BadScriptValue);
+        EXPECT_NE(e.description().find("1 sprites, 1 paths and 1000 points"), std::string::npos) << e.description();
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "bigger.scc"));
+}
+
 TEST(EditorScriptWriter, ReplacesTheOldFileOnlyWhenTheNewOneIsComplete) {
     ScratchFolder folder;
     writeBytes(folder / "a.scc", "old contents");
