@@ -21,6 +21,8 @@ bool ShowWindow::create(const std::string& title)
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // The window's class name, where the system has one (X11).
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", "Ostrel DX", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error_ = SDL_GetError();
         return false;

@@ -12,11 +12,35 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <system_error>
 #include <vector>
 
 namespace {
+// The show folder, for an exit that does not come back through runShow (the display's
+// library ends the process when its connection breaks). A plain buffer: it must still be
+// there while exit handlers run.
+char folderAtExit[4096] = {};
+
+void removeFolderAtExit()
+{
+    if (folderAtExit[0] == '\0')
+        return;
+    std::error_code ignored;
+    std::filesystem::remove_all(folderAtExit, ignored);
+    folderAtExit[0] = '\0';
+}
+
+void removeFolderOnAnyExit(const MediaFolder& folder)
+{
+    const std::string path = folder.path().string();
+    if (!folder.ok() || path.size() >= sizeof folderAtExit)
+        return;
+    std::memcpy(folderAtExit, path.c_str(), path.size() + 1);
+    std::atexit(removeFolderAtExit);
+}
+
 void removeIfPlainFile(const std::filesystem::path& file)
 {
     if (file.empty())
@@ -86,12 +110,14 @@ int runShow(const std::filesystem::path& screensaverFile)
 {
     installStopSignalHandlers();
     MediaFolder folder = MediaFolder::create();
+    removeFolderOnAnyExit(folder);
 
     platform::ShowWindow window;
     window.create(" ");
     Renderer renderer;
     if (!renderer.initDevice(window)) {
         folder.remove();
+        folderAtExit[0] = '\0';
         return 1;
     }
     renderer.setMediaFolder(folder.path());
@@ -148,5 +174,6 @@ int runShow(const std::filesystem::path& screensaverFile)
     window.showCursor(true);
     // Files no sprite or sound named go with the folder.
     folder.remove();
+    folderAtExit[0] = '\0';
     return 0;
 }

@@ -104,4 +104,36 @@ bool PrivateXServer::xdotool(const std::string& arguments) const
     return std::system(command.c_str()) == 0;
 }
 
+bool PrivateXServer::closeWindows() const
+{
+    Display* d = XOpenDisplay(display_.c_str());
+    if (d == nullptr)
+        return false;
+    const Window root = DefaultRootWindow(d);
+    Window rootReturn = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    bool sent = false;
+    const Atom protocols = XInternAtom(d, "WM_PROTOCOLS", False);
+    const Atom deleteWindow = XInternAtom(d, "WM_DELETE_WINDOW", False);
+    if (XQueryTree(d, root, &rootReturn, &parent, &children, &count) != 0) {
+        for (unsigned i = 0; i < count; ++i) {
+            XEvent e{};
+            e.xclient.type = ClientMessage;
+            e.xclient.window = children[i];
+            e.xclient.message_type = protocols;
+            e.xclient.format = 32;
+            e.xclient.data.l[0] = static_cast<long>(deleteWindow);
+            e.xclient.data.l[1] = CurrentTime;
+            sent = XSendEvent(d, children[i], False, NoEventMask, &e) != 0 || sent;
+        }
+        if (children != nullptr)
+            XFree(children);
+    }
+    XFlush(d);
+    XCloseDisplay(d);
+    return sent;
+}
+
 } // namespace testx

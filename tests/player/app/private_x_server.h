@@ -29,6 +29,9 @@ public:
     // Runs xdotool with the arguments on this display; true when it succeeded.
     bool xdotool(const std::string& arguments) const;
 
+    // Asks every top-level window to close, as a window manager's close button does.
+    bool closeWindows() const;
+
     int width() const { return width_; }
     int height() const { return height_; }
 

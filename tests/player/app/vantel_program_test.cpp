@@ -73,6 +73,8 @@ protected:
         show.sprites.push_back(testshow::imageSprite("first", "C:\\art\\red.png", 100, 50, 200, 100));
         show.sprites.push_back(testshow::imageSprite("second", "D:/other/blue.png", 250, 100, 200, 100));
         show.sprites.push_back(testshow::imageSprite("lost", "C:\\art\\missing.png", 600, 400, 50, 50));
+        // Red (colour number 255), bold, 16: a font 32 pixels high.
+        show.sprites.push_back(testshow::textSprite("Hello", "Arial", 600, 300, "S:16:255:True:False:False:False"));
         show.media = {{root_ / "media" / "red.png", "red.png"}, {root_ / "media" / "blue.png", "blue.png"}};
         return show;
     }
@@ -207,6 +209,20 @@ TEST_F(ProgramRun, DrawsTheBackgroundAndSpritesAndAKeyPressEndsTheShowLeavingNoF
     };
     for (const Probe& p : probes)
         EXPECT_EQ(at(p.x, p.y), p.expected) << p.where << " at (" << p.x << ", " << p.y << ")";
+    // The text sprite: red ink from its pixel position on, none left of it or above it.
+    auto redInk = [&](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const std::uint32_t c = at(x, y);
+                if ((c >> 16) > 0xC0 && ((c >> 8) & 0xFF) < 0x60 && (c & 0xFF) < 0x60)
+                    ++n;
+            }
+        return n;
+    };
+    EXPECT_GT(redInk(600, 300, 700, 332), 40);
+    EXPECT_EQ(redInk(560, 300, 600, 332), 0);
+    EXPECT_EQ(redInk(600, 270, 700, 300), 0);
     // A sprite whose image is missing shows nothing; the show goes on.
     EXPECT_EQ(at(610, 410), kBackground);
     EXPECT_NE(readFile(stderrFile_).find("Texture missing.png not found!"), std::string::npos);
@@ -268,14 +284,39 @@ TEST_F(ProgramRun, MiddleClickWheelAndMovesWithinTheRecordedPixelDoNotEndTheShow
     EXPECT_TRUE(nothingLeftInTemporaryFolder());
 }
 
-TEST_F(ProgramRun, TerminationSignalEndsTheShowAndRemovesItsFiles)
+class ProgramStopsOn : public ProgramRun, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ProgramStopsOn, TheSignalEndsTheShowAndRemovesItsFiles)
 {
     ASSERT_TRUE(x_.start(1024, 768));
     ASSERT_NO_FATAL_FAILURE(launch(build(rectangleShow())));
     ASSERT_NO_FATAL_FAILURE(waitForShow());
     EXPECT_FALSE(nothingLeftInTemporaryFolder()) << "the show's files are extracted there";
-    kill(pid_, SIGTERM);
+    kill(pid_, GetParam());
     EXPECT_EQ(waitForExit(5s), 0);
+    EXPECT_TRUE(nothingLeftInTemporaryFolder());
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ProgramStopsOn, ::testing::Values(SIGTERM, SIGINT),
+                         [](const auto& info) { return std::string(info.param == SIGTERM ? "Term" : "Interrupt"); });
+
+TEST_F(ProgramRun, ClosingTheWindowEndsTheShowAndRemovesItsFiles)
+{
+    ASSERT_TRUE(x_.start(1024, 768));
+    ASSERT_NO_FATAL_FAILURE(launch(build(rectangleShow())));
+    ASSERT_NO_FATAL_FAILURE(waitForShow());
+    ASSERT_TRUE(x_.closeWindows());
+    EXPECT_EQ(waitForExit(5s), 0);
+    EXPECT_TRUE(nothingLeftInTemporaryFolder());
+}
+
+TEST_F(ProgramRun, LosingTheDisplayStillRemovesTheShowFiles)
+{
+    ASSERT_TRUE(x_.start(1024, 768));
+    ASSERT_NO_FATAL_FAILURE(launch(build(rectangleShow())));
+    ASSERT_NO_FATAL_FAILURE(waitForShow());
+    x_.stop();   // the X connection breaks under the running program
+    EXPECT_NE(waitForExit(5s), -1);
     EXPECT_TRUE(nothingLeftInTemporaryFolder());
 }
 

@@ -4,6 +4,7 @@
 #include "player/render/renderer.h"
 
 #include "platform/device/gl_device.h"
+#include "platform/window/message_box.h"
 #include "platform/window/show_window.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +38,8 @@ void measure(int kSpriteSide)
             out << char(200) << char(60 + i % 100) << char(30);
     }
 
+    // A start-up message must not wait for an answer here.
+    platform::setMessageBoxHook([](const std::string&, const std::string&) {});
     platform::ShowWindow window;
     ASSERT_TRUE(window.create(" ")) << window.error();
     Renderer renderer;
@@ -93,6 +96,7 @@ void measure(int kSpriteSide)
               << " quads of " << kSpriteSide << " x " << kSpriteSide << " px): median " << median << " ms, mean "
               << mean << " ms, budget " << kBudgetMs << " ms" << std::endl;
     ::testing::Test::RecordProperty("frame_ms_median_" + std::to_string(kSpriteSide), std::to_string(median));
+    platform::setMessageBoxHook(nullptr);
     fs::remove_all(media);
 }
 
