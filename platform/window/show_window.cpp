@@ -28,6 +28,14 @@ bool ShowWindow::create(const std::string& title)
         return false;
     }
     videoStarted_ = true;
+    // Without a display SDL falls back to drawing nowhere; a show no one can see or end
+    // must not start. Those drivers serve only when asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && SDL_getenv("SDL_VIDEODRIVER") == nullptr &&
+        (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+        error_ = "no display";
+        return false;
+    }
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);

@@ -95,7 +95,11 @@ protected:
         if (pid == 0) {
             if (chdir((root_ / "user").c_str()) != 0)
                 _exit(126);
-            setenv("DISPLAY", x_.display().c_str(), 1);
+            if (x_.display().empty())
+                unsetenv("DISPLAY");
+            else
+                setenv("DISPLAY", x_.display().c_str(), 1);
+            unsetenv("WAYLAND_DISPLAY");
             setenv("TMPDIR", (root_ / "tmp").c_str(), 1);
             setenv("BREL_MESSAGE_BOX", "stderr", 1);
             setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -318,6 +322,20 @@ TEST_F(ProgramRun, LosingTheDisplayStillRemovesTheShowFiles)
     x_.stop();   // the X connection breaks under the running program
     EXPECT_NE(waitForExit(5s), -1);
     EXPECT_TRUE(nothingLeftInTemporaryFolder());
+}
+
+TEST_F(ProgramRun, WithoutADisplayTheProgramSaysSoAndQuitsLeavingNothing)
+{
+    // No X server: the full-screen window cannot be had.
+    ASSERT_NO_FATAL_FAILURE(launch(build(rectangleShow())));
+    EXPECT_EQ(waitForExit(10s), 1);
+    EXPECT_NE(readFile(stderrFile_).find("The requested fullscreen mode is not supported by your video card.\n"
+                                         " Please send an email to "),
+              std::string::npos)
+        << readFile(stderrFile_);
+    EXPECT_NE(readFile(stderrFile_).find(" and your default resolution. The program will now quit"), std::string::npos);
+    EXPECT_TRUE(nothingLeftInTemporaryFolder());
+    EXPECT_TRUE(fs::is_empty(root_ / "user"));
 }
 
 TEST_F(ProgramRun, AProgramWithoutAShowEndsByItselfInOrder)
