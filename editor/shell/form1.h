@@ -8,11 +8,15 @@
 
 #include "editor/forms/byte_text.h"
 #include "editor/forms/common_dialog.h"
+#include "editor/forms/control_array.h"
 #include "editor/forms/form_services.h"
+#include "editor/forms/line_control.h"
 #include "editor/forms/list_box.h"
 #include "editor/forms/tab_control.h"
 #include "editor/forms/text_box.h"
+#include "editor/shell/core_descriptors.h"
 #include "editor/shell/document_records.h"
+#include "editor/shell/effect_catalogue.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -23,6 +27,7 @@
 #include <QWidget>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -61,8 +66,22 @@ public:
     // ---- files ----
     // -1 when the script could not be loaded (the window is then closed), 0 otherwise.
     int loadAnimatedScreensaver(const std::string& theFilename);
-    void theSave_Click();
+    // True when the script was written.
+    bool theSave_Click();
     void saveas_Click();
+
+    // ---- player cores and Make Screensaver ----
+    std::string getExtension(const std::string& theString) const;
+    // "" fills coreList with the cores' display names and returns ""; any other name returns
+    // the core file of the first core of that display name, or "".
+    std::string loadCores(const std::string& theCoreName);
+    void makeScreensaver_Click();
+    // Tick of the build's time limit: the compiler has run too long.
+    void Timer1_Timer();
+    // A build is running (waiting for the compiler); a second one is refused meanwhile.
+    bool isBuilding() const { return building_; }
+    // How long the compiler may run before the build gives up.
+    std::chrono::milliseconds buildTimeLimit{std::chrono::minutes(2)};
 
     // ---- document views ----
     void updateSpriteList(bool updateList);
@@ -200,7 +219,15 @@ public:
 
     // ---- invisible controls ----
     forms::CommonDialog dlg2;  // Save, Save As (and the build's target)
+    QTimer Timer1;             // the build's time limit
     QTimer Timer3;             // 5000 ms: re-reads the recent files after a change
+    FileListing coreLoader;    // the program folder's files, listed when the window loads
+
+    // The four edges of the image outline on the canvas (element 0 is the hidden template).
+    forms::ControlArray<forms::LineControl> imageLine;
+
+    // The point effects, entries 1 to 30 (effect code + 1).
+    EffectCatalogue effectCatalogue;
 
     MainFrm& mainFrm;
     forms::FormServices& services;
@@ -219,9 +246,14 @@ private:
     // A message box unless the document can be written; true when it can.
     bool scriptValuesWritable();
     void showMessage(const std::string& text);
+    // The build after the save: the report to show, or "" when the build ended quietly.
+    std::string makeScreensaver();
+    std::string compileScreensaver(const std::filesystem::path& script, const std::filesystem::path& target,
+                                   const std::string& coreName);
 
     long colorDisplayValue_ = 0;
     bool closed_ = false;
+    bool building_ = false;
 };
 
 // Document bytes as the controls show them.

@@ -62,8 +62,9 @@ bool Form1::scriptValuesWritable() {
     }
 }
 
-void Form1::theSave_Click() {
-    forms::endSilentlyOnError([this] {
+bool Form1::theSave_Click() {
+    bool saved = false;
+    forms::endSilentlyOnError([this, &saved] {
         if (!scriptValuesWritable()) return;
         if (isUnnamed(scrFilename)) {
             dlg2.filter = "Screensaver Scripts |*.scc|";
@@ -75,10 +76,12 @@ void Form1::theSave_Click() {
         const std::string music = scrMusic + "|" + (bg_Loop->isChecked() ? "1" : "0");
         try {
             Module1::saveScript(scrFullFilename, scrName, music, sprites, bgRed, bgBlue, bgGreen);
+            saved = true;
         } catch (const forms::RuntimeError& e) {
             showMessage(e.description());
         }
     });
+    return saved;
 }
 
 void Form1::saveas_Click() {

@@ -29,10 +29,23 @@ protected:
     }
 };
 
+// The template of the image outline's edges: a dotted line in the application workspace
+// colour, hidden.
+forms::LineControl* imageLineTemplate(QWidget* canvas) {
+    auto* line = new forms::LineControl(canvas);
+    line->setBorderStyle(forms::LineControl::BorderStyle::Dot);
+    line->setBorderColor(canvas->palette().color(QPalette::Dark));
+    line->hide();
+    return line;
+}
+
 }  // namespace
 
 Form1::Form1(MainFrm& frame, forms::FormServices& services, std::filesystem::path programFolder)
-    : mainFrm(frame), services(services), programFolder(std::move(programFolder)) {
+    : imageLine(imageLineTemplate(this), &forms::LineControl::copyOf),
+      mainFrm(frame),
+      services(services),
+      programFolder(std::move(programFolder)) {
     QFont font("MS Sans Serif");
     font.setPointSize(8);
     setFont(font);
@@ -60,6 +73,8 @@ Form1::Form1(MainFrm& frame, forms::FormServices& services, std::filesystem::pat
     Timer3.setInterval(5000);
     connect(&Timer3, &QTimer::timeout, this, [this] { forms::guardEvent("Form1.Timer3_Timer", [this] { Timer3_Timer(); }); });
     Timer3.start();
+    Timer1.setSingleShot(true);
+    connect(&Timer1, &QTimer::timeout, this, [this] { forms::guardEvent("Form1.Timer1_Timer", [this] { Timer1_Timer(); }); });
 
     buildMenus();
 }
@@ -89,6 +104,7 @@ void Form1::buildMenus() {
     fileMenu->addSeparator();
     makeScreensaverItem = fileMenu->addAction("Make Screensaver");
     makeScreensaverItem->setShortcut(QKeySequence("Ctrl+M"));
+    connectCommand(makeScreensaverItem, "Form1.makeScreensaver_Click", [this] { makeScreensaver_Click(); });
     fileMenu->addSeparator();
     theSaveItem = fileMenu->addAction("Save");
     theSaveItem->setShortcut(QKeySequence("Ctrl+S"));
@@ -124,6 +140,13 @@ void Form1::buildMenus() {
 }
 
 void Form1::Form_Load() {
+    coreLoader.setPath(programFolder);
+    loadCores("");
+    // A program folder without a usable core leaves the list empty, with nothing to select.
+    if (coreList->listCount() > 0) coreList->setListIndex(0);
+    for (int k = 1; k <= 4; ++k)
+        if (!imageLine.isLoaded(k)) imageLine.load(k);
+    fillEffectCatalogue(effectCatalogue);
     loadRecentFiles();
 }
 

@@ -1,0 +1,186 @@
+// The player-core list and the Make Screensaver command: the script is saved, the compiler gets
+// it and the chosen core under the hand-over names in the program folder, and its result is
+// moved to the file the user chose.
+
+#include "editor/shell/form1.h"
+
+#include "editor/shell/compiler_process.h"
+#include "editor/shell/core_descriptors.h"
+#include "editor/shell/screensaver_handover.h"
+
+#include "editor/forms/vb_errors.h"
+
+#include <QPointer>
+
+#include <algorithm>
+#include <limits>
+
+namespace fs = std::filesystem;
+
+namespace editor {
+
+namespace {
+
+const std::string kCompiled = "Screensaver Compiled!";
+const std::string kNotCompiled = "The screensaver could not be compiled.";
+
+// Longest part of the compiler's error output that a message shows.
+constexpr int kLongestCompilerReport = 2000;
+
+struct BuildFailure {
+    std::string reason;
+};
+
+[[noreturn]] void fail(std::string reason) { throw BuildFailure{std::move(reason)}; }
+
+std::string inQuotes(const fs::path& path) { return "\"" + path.string() + "\""; }
+
+// stars.scc saved in some folder proposes stars.scr in the same folder.
+QString proposedTarget(const QString& fileName, const QString& fileTitle) {
+    const qsizetype slash = std::max(fileName.lastIndexOf('/'), fileName.lastIndexOf('\\'));
+    const QString folder = fileName.left(slash + 1);
+    // A title of four characters or fewer is kept whole rather than proposing a bare ".scr".
+    const QString base = fileTitle.size() > 4 ? fileTitle.left(fileTitle.size() - 4) : fileTitle;
+    return folder + base + ".scr";
+}
+
+std::string compilerReport(const CompilerOutcome& outcome) {
+    QString errors = outcome.errors.trimmed();
+    if (errors.size() > kLongestCompilerReport) errors = "..." + errors.right(kLongestCompilerReport);
+    return errors.isEmpty() ? std::string() : "\n" + errors.toStdString();
+}
+
+std::string seconds(std::chrono::milliseconds limit) {
+    const auto whole = std::chrono::duration_cast<std::chrono::seconds>(limit + std::chrono::milliseconds(999));
+    return std::to_string(whole.count()) + (whole.count() == 1 ? " second" : " seconds");
+}
+
+}  // namespace
+
+std::string Form1::getExtension(const std::string& theString) const { return editor::getExtension(theString); }
+
+std::string Form1::loadCores(const std::string& theCoreName) {
+    std::string coreFile;
+    // A descriptor that cannot be read is passed over.
+    forms::resumeNext([&] {
+        if (theCoreName.empty()) {
+            coreList->clearList();
+            for (const CoreDescriptor& core : listCores(coreLoader)) coreList->addItem(core.displayName);
+        } else if (auto found = findCoreFile(coreLoader, theCoreName)) {
+            coreFile = *found;
+        }
+    });
+    return coreFile;
+}
+
+void Form1::Timer1_Timer() { Timer1.stop(); }
+
+void Form1::makeScreensaver_Click() {
+    // One build at a time: the command stays refused until the compiler has finished.
+    if (building_) return;
+    building_ = true;
+    makeScreensaverItem->setEnabled(false);
+    QPointer<Form1> self(this);
+
+    std::string report;
+    try {
+        report = makeScreensaver();
+    } catch (const BuildFailure& failure) {
+        report = kNotCompiled + "\n\n" + failure.reason;
+    } catch (const std::exception& e) {
+        report = kNotCompiled + "\n\n" + e.what();
+    }
+    if (!self) return;
+    building_ = false;
+    makeScreensaverItem->setEnabled(true);
+    if (!report.empty()) showMessage(report);
+}
+
+std::string Form1::makeScreensaver() {
+    if (!dlg2.fileName.isEmpty()) dlg2.fileName = proposedTarget(dlg2.fileName, dlg2.fileTitle);
+    const QString proposed = dlg2.fileName;
+
+    // A cancelled or failed save leaves nothing to compile.
+    if (!theSave_Click()) return {};
+    // When the save asked for the script's name, the screensaver is proposed beside the script
+    // rather than in its place.
+    if (dlg2.fileName != proposed && !dlg2.fileName.isEmpty())
+        dlg2.fileName = proposedTarget(dlg2.fileName, dlg2.fileTitle);
+
+    dlg2.filter = "Screensavers |*.scr|";
+    const bool chosen = dlg2.showSave(services, this);
+    dlg2.filter = "Screensaver Scripts |*.scc|";
+    if (!chosen || dlg2.fileName.isEmpty()) return {};
+    const fs::path target = dlg2.fileName.toStdString();
+
+    if (coreList->listIndex() < 0) fail("No screensaver core is selected.");
+    return compileScreensaver(scrFullFilename, target, coreList->textStd());
+}
+
+std::string Form1::compileScreensaver(const fs::path& script, const fs::path& target, const std::string& coreName) {
+    // Everything after the wait uses these copies only.
+    const fs::path folder = programFolder;
+    const std::chrono::milliseconds limit = buildTimeLimit;
+
+    handover::BuildLock lock(folder);
+    if (!lock.held()) fail("Another screensaver is being compiled in the program folder. Please try again when it is done.");
+
+    const auto coreFile = findCoreFile(coreLoader, coreName);
+    if (!coreFile) fail("The screensaver core \"" + coreName + "\" cannot be found in the program folder.");
+
+    if (handover::isHandOverFile(folder, script))
+        fail("The script is saved as " + inQuotes(script) +
+             ", a name the compiler uses for its own files. Please save it under another name.");
+    bool protectedTarget = handover::isHandOverFile(folder, target);
+    std::error_code error;
+    if (fs::equivalent(target.parent_path().empty() ? fs::path(".") : target.parent_path(), folder, error)) {
+        const std::string name = target.filename().string();
+        protectedTarget = protectedTarget || name == handover::kCompilerName;
+        for (const CoreDescriptor& core : listCores(coreLoader)) protectedTarget = protectedTarget || name == core.fileName;
+    }
+    if (protectedTarget)
+        fail("The screensaver file cannot be saved as " + inQuotes(target) +
+             ": the program folder needs that file. Please choose another name.");
+
+    // Whatever ends the build from here on, the hand-over files go with it.
+    handover::HandOverCleanup cleanup(folder);
+    handover::removeHandOverFiles(folder);
+    try {
+        handover::stageScript(folder, script);
+    } catch (const fs::filesystem_error& e) {
+        fail("The script " + inQuotes(script) + " cannot be copied into the program folder: " + e.code().message() + ".");
+    }
+    try {
+        handover::stageCore(folder, *coreFile);
+    } catch (const fs::filesystem_error& e) {
+        fail("The screensaver core " + inQuotes(*coreFile) + " cannot be copied in the program folder: " +
+             e.code().message() + ".");
+    }
+
+    Timer1.setInterval(static_cast<int>(std::min<std::chrono::milliseconds::rep>(limit.count(), std::numeric_limits<int>::max())));
+    const CompilerOutcome outcome = runCompiler(folder / handover::kCompilerName, folder, Timer1);
+
+    switch (outcome.kind) {
+    case CompilerOutcome::Kind::Interrupted:
+        return {};  // the editor is ending
+    case CompilerOutcome::Kind::FailedToStart:
+        fail("The compiler \"" + std::string(handover::kCompilerName) + "\" cannot be started from the program folder.");
+    case CompilerOutcome::Kind::TimedOut:
+        fail("The compiler did not finish within " + seconds(limit) + " and was stopped." + compilerReport(outcome));
+    case CompilerOutcome::Kind::Crashed:
+        fail("The compiler stopped unexpectedly." + compilerReport(outcome));
+    case CompilerOutcome::Kind::Finished:
+        if (outcome.exitCode != 0)
+            fail("The compiler reported an error (exit code " + std::to_string(outcome.exitCode) + ")." +
+                 compilerReport(outcome));
+        break;
+    }
+
+    const fs::path output = folder / handover::kOutputName;
+    if (!fs::is_regular_file(output, error)) fail("The compiler left no screensaver file." + compilerReport(outcome));
+    if (const std::error_code moved = handover::replaceFile(output, target))
+        fail("The screensaver file cannot be saved as " + inQuotes(target) + ": " + moved.message() + ".");
+    return kCompiled;
+}
+
+}  // namespace editor

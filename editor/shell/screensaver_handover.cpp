@@ -1,0 +1,121 @@
+#include "editor/shell/screensaver_handover.h"
+
+#include "platform/program_folder/program_folder.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace editor::handover {
+
+namespace {
+
+bool equalIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+bool sameFolder(const fs::path& a, const fs::path& b) {
+    std::error_code error;
+    if (fs::equivalent(a, b, error)) return true;
+    return fs::weakly_canonical(a, error) == fs::weakly_canonical(b, error);
+}
+
+void plainRename(const fs::path& from, const fs::path& to, std::error_code& error) { fs::rename(from, to, error); }
+
+// A name beside `target` that no other file has yet.
+fs::path temporaryBeside(const fs::path& target) {
+    static std::atomic<unsigned> counter{0};
+    const std::string stem = "." + target.filename().string() + ".part-" + std::to_string(::getpid()) + "-";
+    for (;;) {
+        fs::path candidate = target.parent_path() / (stem + std::to_string(counter++));
+        std::error_code error;
+        if (!fs::exists(fs::symlink_status(candidate, error))) return candidate;
+    }
+}
+
+}  // namespace
+
+bool isHandOverName(std::string_view name) {
+    for (const char* handOver : {kScriptName, kCoreName, kOutputName})
+        if (equalIgnoringCase(name, handOver)) return true;
+    return false;
+}
+
+bool isHandOverFile(const fs::path& programFolder, const fs::path& file) {
+    if (!isHandOverName(file.filename().string())) return false;
+    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    return sameFolder(folder, programFolder);
+}
+
+void removeAllSpellings(const fs::path& folder, std::string_view name) {
+    // Each pass removes the newest spelling; stop when none is left or one cannot go.
+    for (int pass = 0; pass < 64; ++pass) {
+        const auto found = program_folder::findIgnoringCase(folder, name);
+        if (!found) return;
+        std::error_code error;
+        if (!fs::remove(*found, error)) return;
+    }
+}
+
+void removeHandOverFiles(const fs::path& programFolder) {
+    for (const char* name : {kScriptName, kCoreName, kOutputName}) removeAllSpellings(programFolder, name);
+}
+
+void stageScript(const fs::path& programFolder, const fs::path& script) {
+    removeAllSpellings(programFolder, kScriptName);
+    fs::copy_file(script, programFolder / kScriptName, fs::copy_options::overwrite_existing);
+}
+
+void stageCore(const fs::path& programFolder, const std::string& coreFileName) {
+    removeAllSpellings(programFolder, kCoreName);
+    // The copy keeps the core's permissions: the screensaver file built from it is a program.
+    fs::copy_file(programFolder / coreFileName, programFolder / kCoreName, fs::copy_options::overwrite_existing);
+}
+
+std::error_code replaceFile(const fs::path& source, const fs::path& target) {
+    return replaceFile(source, target, plainRename);
+}
+
+std::error_code replaceFile(const fs::path& source, const fs::path& target, const RenameStep& rename) {
+    std::error_code error;
+    rename(source, target, error);
+    if (error != std::errc::cross_device_link) return error;
+
+    // Another file system: the new file is completed beside the target first.
+    const fs::path part = temporaryBeside(target);
+    error.clear();
+    fs::copy_file(source, part, fs::copy_options::none, error);
+    if (!error) rename(part, target, error);
+    if (error) {
+        std::error_code ignored;
+        fs::remove(part, ignored);
+    }
+    return error;
+}
+
+BuildLock::BuildLock(const fs::path& programFolder) {
+    fd_ = ::open(programFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    held_ = fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
+}
+
+BuildLock::~BuildLock() { release(); }
+
+void BuildLock::release() {
+    if (fd_ >= 0) {
+        if (held_) ::flock(fd_, LOCK_UN);
+        ::close(fd_);
+    }
+    fd_ = -1;
+    held_ = false;
+}
+
+}  // namespace editor::handover

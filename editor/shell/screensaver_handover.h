@@ -1,0 +1,79 @@
+#pragma once
+// The files through which the editor hands a build to the compiler in the program folder, and
+// the safe moves around them: the chosen core is copied (never renamed away), the hand-over
+// files are removed on every path, and the user's target is only ever replaced by a rename.
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace editor::handover {
+
+inline constexpr const char* kScriptName = "defaultscript.scc";  // read by the compiler in any case
+inline constexpr const char* kCoreName = "Ostrel.scr";
+inline constexpr const char* kOutputName = "newScreensaver.scr";
+inline constexpr const char* kCompilerName = "Kelbrin";
+
+// Whether `name` is one of the hand-over names, compared without regard to case.
+bool isHandOverName(std::string_view name);
+
+// Whether `file` is (or would be) a hand-over file of `programFolder`.
+bool isHandOverFile(const std::filesystem::path& programFolder, const std::filesystem::path& file);
+
+// Removes every spelling of `name` in `folder`; failures are ignored.
+void removeAllSpellings(const std::filesystem::path& folder, std::string_view name);
+
+// Removes the script copy, the core copy and the compiler's output from `programFolder`.
+void removeHandOverFiles(const std::filesystem::path& programFolder);
+
+// Copies the script to the hand-over name, replacing every earlier spelling of it. Throws
+// std::filesystem::filesystem_error.
+void stageScript(const std::filesystem::path& programFolder, const std::filesystem::path& script);
+
+// Copies the core `coreFileName` of the program folder to the hand-over name; the core keeps
+// its own name. Throws std::filesystem::filesystem_error.
+void stageCore(const std::filesystem::path& programFolder, const std::string& coreFileName);
+
+// The rename step of replaceFile, replaceable in tests.
+using RenameStep = std::function<void(const std::filesystem::path&, const std::filesystem::path&, std::error_code&)>;
+
+// Puts `source` in the place of `target` so that an existing target stays whole until the new
+// file is complete: a rename over it, or, when the two lie on different file systems, a copy
+// to a temporary file beside the target renamed over it. `source` may remain afterwards.
+// The error of the step that failed, or none.
+std::error_code replaceFile(const std::filesystem::path& source, const std::filesystem::path& target);
+std::error_code replaceFile(const std::filesystem::path& source, const std::filesystem::path& target,
+                            const RenameStep& rename);
+
+// Removes the hand-over files when it goes out of scope, whatever ended the build.
+class HandOverCleanup {
+public:
+    explicit HandOverCleanup(std::filesystem::path programFolder) : folder_(std::move(programFolder)) {}
+    ~HandOverCleanup() { removeHandOverFiles(folder_); }
+    HandOverCleanup(const HandOverCleanup&) = delete;
+    HandOverCleanup& operator=(const HandOverCleanup&) = delete;
+
+private:
+    std::filesystem::path folder_;
+};
+
+// Holds the program folder for one build, so that two editors sharing the folder never mix
+// their hand-over files. The lock goes with the process, also when it crashes.
+class BuildLock {
+public:
+    explicit BuildLock(const std::filesystem::path& programFolder);
+    ~BuildLock();
+    BuildLock(const BuildLock&) = delete;
+    BuildLock& operator=(const BuildLock&) = delete;
+
+    bool held() const { return held_; }
+    void release();
+
+private:
+    int fd_ = -1;
+    bool held_ = false;
+};
+
+}  // namespace editor::handover
