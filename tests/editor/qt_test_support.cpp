@@ -70,8 +70,9 @@ void ScriptedServices::open(const QString& fileOrAddress, const QString& working
     opened.emplace_back(fileOrAddress, workingFolder);
 }
 
-EditorSession::EditorSession() {
+EditorSession::EditorSession(const std::function<void(const std::filesystem::path&)>& prepareFolder) {
     qtApp();
+    if (prepareFolder) prepareFolder(folder.path());
     frame = std::make_unique<editor::MainFrm>(answers.services, folder.path());
     frame->endProgram = [this] { ++programEnds; };
     frame->showMaximized();

@@ -13,6 +13,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -62,7 +63,8 @@ public:
 // The editor as the program starts it: frame window, welcome window, empty editor window, in a
 // scratch program folder holding the shipped files; dialogs answered by `answers`.
 struct EditorSession {
-    EditorSession();
+    // prepareFolder runs on the scratch program folder before the editor starts.
+    explicit EditorSession(const std::function<void(const std::filesystem::path&)>& prepareFolder = {});
     ~EditorSession();
 
     editor::Form1* editor() const { return frame->editorWindow(); }

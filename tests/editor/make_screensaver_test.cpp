@@ -1,0 +1,445 @@
+// Make Screensaver, run as the user would: with stand-in compilers that fail, hang or finish
+// slowly, and with the real compiler and player core, whose screensaver file is then played on
+// an X server of the test's own.
+
+#include "qt_test_support.h"
+
+#include "editor/shell/screensaver_handover.h"
+
+#include "private_x_server.h"
+
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using editor_test::EditorSession;
+using editor_test::readBytes;
+using editor_test::ScratchFolder;
+using editor_test::writeBytes;
+
+const std::string kCompiled = "Screensaver Compiled!";
+const std::string kNotCompiled = "The screensaver could not be compiled.";
+const std::string kCoreBytes = "core bytes\n";
+const std::string kOldTarget = "the user's old screensaver";
+
+// A small show in the editor's own form.
+const char* kScript =
+    "\r\n[scrScript]&Night&|1&10&60&20&1&"
+    "<Sprite>&Star&No+Image&5&1&64&64&A+star&"
+    "<Path>&2&0&Path+1&"
+    "<Point>&(0,0)&0&0&False&100&100&&"
+    "<Point>&&0&0&False&800&500&&\r\n";
+
+void writeProgram(const fs::path& file, const std::string& text) {
+    writeBytes(file, text);
+    fs::permissions(file, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+}
+
+// Every file of the program folder that the build hands over, in any spelling.
+std::vector<std::string> handOverFilesIn(const fs::path& folder) {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (editor::handover::isHandOverName(name) || name.starts_with("brelquarnscrtemp_")) found.push_back(name);
+    }
+    return found;
+}
+
+class MakeScreensaver : public ::testing::Test {
+protected:
+    // Starts the editor on a program folder with the core "Vantel" and, unless `compiler` is
+    // empty, a stand-in compiler running that shell text.
+    void start(const std::string& compiler, bool executable = true) {
+        session = std::make_unique<EditorSession>([&](const fs::path& folder) {
+            writeProgram(folder / "Vantel", kCoreBytes);
+            if (compiler.empty()) return;
+            if (executable)
+                writeProgram(folder / "Kelbrin", "#!/bin/sh\n" + compiler);
+            else
+                writeBytes(folder / "Kelbrin", "#!/bin/sh\n" + compiler);
+        });
+        form = session->editor();
+        ASSERT_NE(form, nullptr);
+        ASSERT_EQ(form->coreList->textStd(), "Vantel Player");
+    }
+
+    // Loads the user's script, so that Save writes it without asking.
+    void loadScript() {
+        writeBytes(user / "stars.scc", kScript);
+        session->answers.answerFile(user / "stars.scc");
+        session->frame->LAS_Click();
+        ASSERT_EQ(form->scrFullFilename, (user / "stars.scc").string());
+    }
+
+    fs::path program() const { return session->folder.path(); }
+    const std::vector<QString>& messages() const { return session->answers.messages; }
+    std::string lastMessage() const { return messages().empty() ? "" : messages().back().toStdString(); }
+
+    // Nothing of the build is left in the program folder, the core has its own name and
+    // bytes, and the command can run again.
+    void expectCleanProgramFolder() {
+        EXPECT_EQ(handOverFilesIn(program()), std::vector<std::string>{});
+        EXPECT_EQ(readBytes(program() / "Vantel"), kCoreBytes);
+        EXPECT_FALSE(form->isBuilding());
+        EXPECT_TRUE(form->makeScreensaverItem->isEnabled());
+    }
+
+    ScratchFolder user;
+    std::unique_ptr<EditorSession> session;
+    editor::Form1* form = nullptr;
+};
+
+TEST_F(MakeScreensaver, WaitsForASlowCompilerThatGetsNoArgumentsAndTheStagedFiles) {
+    // Slower than the one second the build once waited; it reports what it was given.
+    ASSERT_NO_FATAL_FAILURE(start("sleep 1.5\n"
+                                  "{ echo \"arguments=$#\"; echo \"folder=$(pwd)\";"
+                                  "  [ -f Vantel ] && echo 'core kept';"
+                                  "  cat Ostrel.scr defaultscript.scc; } > newScreensaver.scr\n"));
+    ASSERT_NO_FATAL_FAILURE(loadScript());
+    writeBytes(user / "stars.scr", kOldTarget);
+    session->answers.answerFile(user / "stars.scr");
+
+    // While the compiler runs the editor handles its events: a timer fires, the command is
+    // refused a second time, and the hand-over files stand beside the core.
+    struct Seen {
+        bool ran = false;
+        bool building = false;
+        bool itemEnabled = true;
+        std::size_t asksBefore = 0;
+        std::size_t asksAfter = 0;
+        bool staged = false;
+        bool coreInPlace = false;
+    } seen;
+    QTimer::singleShot(400, form, [&] {
+        seen.ran = true;
+        seen.building = form->isBuilding();
+        seen.itemEnabled = form->makeScreensaverItem->isEnabled();
+        seen.asksBefore = session->answers.fileAsks.size();
+        session->answers.answerFile(user / "second.scr");
+        form->makeScreensaver_Click();
+        form->makeScreensaverItem->trigger();
+        seen.asksAfter = session->answers.fileAsks.size();
+        seen.staged = fs::exists(program() / "Ostrel.scr") && fs::exists(program() / "defaultscript.scc");
+        seen.coreInPlace = readBytes(program() / "Vantel") == kCoreBytes;
+    });
+    const auto began = std::chrono::steady_clock::now();
+    form->makeScreensaver_Click();
+    const auto took = std::chrono::steady_clock::now() - began;
+
+    EXPECT_TRUE(seen.ran);
+    EXPECT_TRUE(seen.building);
+    EXPECT_FALSE(seen.itemEnabled);
+    EXPECT_EQ(seen.asksAfter, seen.asksBefore) << "a second build asked for a file";
+    EXPECT_TRUE(seen.staged);
+    EXPECT_TRUE(seen.coreInPlace);
+    EXPECT_GE(took, 1500ms);
+
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(lastMessage(), kCompiled);
+    const std::string expected = "arguments=0\nfolder=" + program().string() + "\ncore kept\n" + kCoreBytes +
+                                 readBytes(user / "stars.scc");
+    EXPECT_EQ(readBytes(user / "stars.scr"), expected);
+    EXPECT_FALSE(fs::exists(user / "second.scr"));
+    ASSERT_EQ(session->answers.fileAsks.size(), 2u);  // the load and the target
+    EXPECT_TRUE(session->answers.fileAsks[1].save);
+    EXPECT_EQ(session->answers.fileAsks[1].filter, "Screensavers |*.scr|");
+    EXPECT_EQ(form->dlg2.filter, "Screensaver Scripts |*.scc|");
+    expectCleanProgramFolder();
+}
+
+struct FailureCase {
+    const char* name;
+    const char* compiler;  // shell text; empty: no compiler in the program folder
+    bool executable;
+    bool staleOutput;  // a newScreensaver.scr of an earlier run lies in the program folder
+    int limitMs;
+    const char* reason;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+
+class MakeScreensaverFails : public MakeScreensaver, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(MakeScreensaverFails, ReportsTheFailureKeepsTheOldTargetAndTheCore) {
+    const FailureCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(start(c.compiler, c.executable));
+    ASSERT_NO_FATAL_FAILURE(loadScript());
+    if (c.staleOutput) writeBytes(program() / "newScreensaver.scr", "an earlier run's screensaver");
+    form->buildTimeLimit = std::chrono::milliseconds(c.limitMs);
+    writeBytes(user / "stars.scr", kOldTarget);
+    session->answers.answerFile(user / "stars.scr");
+
+    const auto began = std::chrono::steady_clock::now();
+    form->makeScreensaver_Click();
+    EXPECT_LT(std::chrono::steady_clock::now() - began, 10s);
+
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_TRUE(lastMessage().starts_with(kNotCompiled + "\n\n")) << lastMessage();
+    EXPECT_NE(lastMessage().find(c.reason), std::string::npos) << lastMessage();
+    EXPECT_EQ(readBytes(user / "stars.scr"), kOldTarget);
+    EXPECT_EQ(readBytes(user / "stars.scc"), kScript) << "the script was saved as it was loaded";
+    expectCleanProgramFolder();
+    if (c.compiler[0] != '\0') {
+        EXPECT_EQ(readBytes(program() / "Kelbrin"), std::string("#!/bin/sh\n") + c.compiler);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Compilers, MakeScreensaverFails,
+    ::testing::Values(
+        FailureCase{"ExitsWithAnError", "echo 'Kelbrin: broken on purpose' >&2\nexit 3\n", true, false, 60000,
+                    "The compiler reported an error (exit code 3).\nKelbrin: broken on purpose"},
+        FailureCase{"LeavesNoOutput", "exit 0\n", true, true, 60000, "The compiler left no screensaver file."},
+        FailureCase{"WritesOutputButFails", "echo partial > newScreensaver.scr\nexit 1\n", true, false, 60000,
+                    "The compiler reported an error (exit code 1)."},
+        FailureCase{"Crashes", "kill -SEGV $$\n", true, false, 60000, "The compiler stopped unexpectedly."},
+        FailureCase{"Hangs", "echo 'still working' >&2\nexec sleep 30\n", true, false, 1000,
+                    "The compiler did not finish within 1 second and was stopped.\nstill working"},
+        FailureCase{"IsMissing", "", true, false, 60000,
+                    "The compiler \"Kelbrin\" cannot be started from the program folder."},
+        FailureCase{"IsNotAProgram", "exit 0\n", false, false, 60000,
+                    "The compiler \"Kelbrin\" cannot be started from the program folder."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MakeScreensaver, AHangingCompilerIsStoppedAtTheTimeLimit) {
+    ASSERT_NO_FATAL_FAILURE(start("echo $$ > \"" + (user / "pid").string() + "\"\nexec sleep 30\n"));
+    ASSERT_NO_FATAL_FAILURE(loadScript());
+    form->buildTimeLimit = 800ms;
+    session->answers.answerFile(user / "stars.scr");
+    form->makeScreensaver_Click();
+    const pid_t pid = static_cast<pid_t>(std::stol(readBytes(user / "pid")));
+    EXPECT_NE(::kill(pid, 0), 0) << "the compiler still runs";
+    EXPECT_FALSE(fs::exists(user / "stars.scr"));
+    expectCleanProgramFolder();
+}
+
+// A stand-in that leaves a mark when it runs.
+std::string markingCompiler(const fs::path& mark) { return "touch \"" + mark.string() + "\"\nexit 0\n"; }
+
+TEST_F(MakeScreensaver, ACancelledTargetDialogEndsTheBuildAfterTheSave) {
+    ASSERT_NO_FATAL_FAILURE(start(markingCompiler(user / "ran")));
+    ASSERT_NO_FATAL_FAILURE(loadScript());
+    writeBytes(user / "stars.scc", "to be saved over");
+    session->answers.answerCancel();
+    form->makeScreensaver_Click();
+    EXPECT_EQ(readBytes(user / "stars.scc"), kScript) << "the save step ran";
+    EXPECT_FALSE(fs::exists(user / "ran"));
+    EXPECT_TRUE(messages().empty());
+    ASSERT_EQ(session->answers.fileAsks.size(), 2u);
+    EXPECT_EQ(session->answers.fileAsks[1].filter, "Screensavers |*.scr|");
+    EXPECT_EQ(form->dlg2.filter, "Screensaver Scripts |*.scc|");
+    expectCleanProgramFolder();
+}
+
+TEST_F(MakeScreensaver, ACancelledSaveEndsTheBuild) {
+    ASSERT_NO_FATAL_FAILURE(start(markingCompiler(user / "ran")));
+    session->frame->NAS_Click();  // an unnamed document: Save asks for a name
+    session->answers.answerCancel();
+    form->makeScreensaver_Click();
+    ASSERT_EQ(session->answers.fileAsks.size(), 1u) << "no target was asked for";
+    EXPECT_EQ(session->answers.fileAsks[0].filter, "Screensaver Scripts |*.scc|");
+    EXPECT_FALSE(fs::exists(user / "ran"));
+    EXPECT_TRUE(messages().empty());
+    expectCleanProgramFolder();
+}
+
+TEST_F(MakeScreensaver, AFailedSaveEndsTheBuild) {
+    ASSERT_NO_FATAL_FAILURE(start(markingCompiler(user / "ran")));
+    ASSERT_NO_FATAL_FAILURE(loadScript());
+    form->scrFullFilename = (user / "gone" / "stars.scc").string();
+    session->answers.answerFile(user / "stars.scr");
+    form->makeScreensaver_Click();
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_NE(lastMessage().find("could not be written"), std::string::npos) << lastMessage();
+    EXPECT_EQ(session->answers.fileAsks.size(), 1u) << "no target was asked for";
+    EXPECT_FALSE(fs::exists(user / "ran"));
+    expectCleanProgramFolder();
+}
+
+TEST_F(MakeScreensaver, ProposesTheScreensaverBesideTheScript) {
+    ASSERT_NO_FATAL_FAILURE(start(markingCompiler(user / "ran")));
+    ASSERT_NO_FATAL_FAILURE(loadScript());
+    struct Case {
+        QString fileName;
+        QString fileTitle;
+        QString proposed;
+    };
+    const Case cases[] = {
+        {"/some/folder/stars.scc", "stars.scc", "/some/folder/stars.scr"},
+        {"/some/folder/night.scr", "night.scr", "/some/folder/night.scr"},
+        {"C:\\shows\\stars.scc", "stars.scc", "C:\\shows\\stars.scr"},
+        {"stars.scc", "stars.scc", "stars.scr"},
+        {"/f/ab", "ab", "/f/ab.scr"},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        form->dlg2.fileName = c.fileName;
+        form->dlg2.fileTitle = c.fileTitle;
+        session->answers.answerCancel();
+        form->makeScreensaver_Click();
+        EXPECT_EQ(session->answers.fileAsks.back().fileName, c.proposed) << c.fileName.toStdString();
+    }
+    EXPECT_FALSE(fs::exists(user / "ran"));
+}
+
+TEST_F(MakeScreensaver, AnUnnamedScriptSavedFirstProposesTheScreensaverBesideIt) {
+    ASSERT_NO_FATAL_FAILURE(start(markingCompiler(user / "ran")));
+    session->frame->NAS_Click();
+    session->answers.answerFile(user / "new.scc");
+    session->answers.answerCancel();
+    form->makeScreensaver_Click();
+    ASSERT_EQ(session->answers.fileAsks.size(), 2u);
+    EXPECT_TRUE(fs::exists(user / "new.scc"));
+    EXPECT_EQ(session->answers.fileAsks[1].fileName.toStdString(), (user / "new.scr").string());
+}
+
+TEST_F(MakeScreensaver, RefusesTargetsAndScriptsThatTheProgramFolderNeeds) {
+    ASSERT_NO_FATAL_FAILURE(start(markingCompiler(user / "ran")));
+    ASSERT_NO_FATAL_FAILURE(loadScript());
+    for (const char* name : {"Vantel", "Kelbrin", "Ostrel.scr", "newscreensaver.scr", "defaultScript.scc"}) {
+        session->answers.messages.clear();
+        session->answers.answerFile(program() / name);
+        form->makeScreensaver_Click();
+        ASSERT_EQ(messages().size(), 1u) << name;
+        EXPECT_NE(lastMessage().find("the program folder needs that file"), std::string::npos) << lastMessage();
+    }
+    EXPECT_FALSE(fs::exists(user / "ran"));
+    EXPECT_EQ(readBytes(program() / "Kelbrin"), "#!/bin/sh\n" + markingCompiler(user / "ran"));
+
+    // A script saved under the hand-over name would be removed with the hand-over files.
+    writeBytes(program() / "defaultScript.scc", kScript);
+    session->answers.answerFile(program() / "defaultScript.scc");
+    session->frame->LAS_Click();
+    session->answers.messages.clear();
+    session->answers.answerFile(user / "stars.scr");
+    form->makeScreensaver_Click();
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_NE(lastMessage().find("Please save it under another name"), std::string::npos) << lastMessage();
+    EXPECT_EQ(readBytes(program() / "defaultScript.scc"), kScript);
+    EXPECT_FALSE(fs::exists(user / "ran"));
+    EXPECT_FALSE(fs::exists(user / "stars.scr"));
+}
+
+TEST_F(MakeScreensaver, WithoutACoreOrWhileTheFolderIsBusyNothingIsStaged) {
+    ASSERT_NO_FATAL_FAILURE(start(markingCompiler(user / "ran")));
+    ASSERT_NO_FATAL_FAILURE(loadScript());
+    {
+        editor::handover::BuildLock otherEditor(program());
+        ASSERT_TRUE(otherEditor.held());
+        session->answers.answerFile(user / "stars.scr");
+        form->makeScreensaver_Click();
+        EXPECT_NE(lastMessage().find("Another screensaver is being compiled"), std::string::npos) << lastMessage();
+    }
+    fs::remove(program() / "Vantel");
+    session->answers.answerFile(user / "stars.scr");
+    form->makeScreensaver_Click();
+    EXPECT_NE(lastMessage().find("The screensaver core \"Vantel Player\" cannot be found"), std::string::npos)
+        << lastMessage();
+    form->coreList->clearList();
+    session->answers.answerFile(user / "stars.scr");
+    form->makeScreensaver_Click();
+    EXPECT_EQ(lastMessage(), kNotCompiled + "\n\nNo screensaver core is selected.");
+    EXPECT_EQ(messages().size(), 3u);
+    EXPECT_FALSE(fs::exists(user / "ran"));
+    EXPECT_FALSE(fs::exists(user / "stars.scr"));
+    EXPECT_EQ(handOverFilesIn(program()), std::vector<std::string>{});
+}
+
+// The real compiler and player core: the screensaver file plays.
+TEST(MakeScreensaverRealCompiler, BuildsAScreensaverThatPlays) {
+    const fs::path built = BREL_PROGRAM_DIR;
+    ScratchFolder user;
+    ScratchFolder temporary;
+    fs::copy_file(fs::path(BREL_SAMPLES) / "media" / "star.png", user / "star.png");
+    const std::string script = "\r\n[scrScript]&Night&|1&10&60&20&1&"
+                               "<Sprite>&Star&" + (user / "star.png").string() + "&5&1&128&128&A+star&"
+                               "<Path>&2&0&Path+1&"
+                               "<Point>&(0,0)&0&0&False&300&200&&"
+                               "<Point>&&0&0&False&600&400&&\r\n";
+    writeBytes(user / "night.scc", script);
+    writeBytes(user / "night.scr", kOldTarget);
+
+    EditorSession s([&](const fs::path& folder) {
+        fs::copy_file(built / "Kelbrin", folder / "Kelbrin");
+        fs::copy_file(built / "Vantel", folder / "Vantel");
+    });
+    editor::Form1* f = s.editor();
+    ASSERT_EQ(f->coreList->textStd(), "Vantel Player");
+    s.answers.answerFile(user / "night.scc");
+    s.frame->LAS_Click();
+    s.answers.answerFile(user / "night.scr");
+    f->makeScreensaver_Click();
+    ASSERT_EQ(s.answers.messages.size(), 1u);
+    ASSERT_EQ(s.answers.messages[0].toStdString(), kCompiled);
+
+    const fs::path saver = user / "night.scr";
+    const std::string core = readBytes(built / "Vantel");
+    const std::string bytes = readBytes(saver);
+    ASSERT_GT(bytes.size(), core.size());
+    EXPECT_TRUE(bytes.starts_with(core));
+    EXPECT_NE(bytes.find("star.png"), std::string::npos);
+    EXPECT_EQ(handOverFilesIn(s.folder.path()), std::vector<std::string>{});
+    EXPECT_EQ(readBytes(s.folder / "Vantel"), core);
+
+    testx::PrivateXServer x;
+    ASSERT_TRUE(x.start(1024, 768));
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (chdir(temporary.path().c_str()) != 0) _exit(126);
+        setenv("DISPLAY", x.display().c_str(), 1);
+        unsetenv("WAYLAND_DISPLAY");
+        setenv("TMPDIR", temporary.path().c_str(), 1);
+        setenv("BREL_MESSAGE_BOX", "stderr", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        const int devnull = open("/dev/null", O_WRONLY);
+        if (devnull >= 0) dup2(devnull, 2);
+        execl(saver.c_str(), saver.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+
+    // The background fills the screen and the star stands out from it.
+    constexpr std::uint32_t kBackground = 0x0A143C;  // red 10, green 20, blue 60
+    std::size_t starPixels = 0;
+    for (const auto until = std::chrono::steady_clock::now() + 15s; std::chrono::steady_clock::now() < until;) {
+        const auto screen = x.capture();
+        if (!screen.empty() && x.pixel(screen, 0, 0) == kBackground && x.pixel(screen, 1023, 767) == kBackground) {
+            starPixels = static_cast<std::size_t>(
+                std::count_if(screen.begin(), screen.end(), [](std::uint32_t p) { return p != kBackground; }));
+            if (starPixels > 500) break;
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_GT(starPixels, 500u) << "the show did not play";
+
+    std::this_thread::sleep_for(800ms);
+    ASSERT_TRUE(x.xdotool("key space"));
+    int status = 0;
+    bool ended = false;
+    for (const auto until = std::chrono::steady_clock::now() + 5s; std::chrono::steady_clock::now() < until;) {
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            ended = true;
+            break;
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    if (!ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    EXPECT_TRUE(ended) << "a key did not end the show";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+}  // namespace

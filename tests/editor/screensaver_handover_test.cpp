@@ -1,0 +1,208 @@
+// The hand-over files of a build and the safe moves around them.
+
+#include "editor/shell/screensaver_handover.h"
+
+#include "test_files.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace handover = editor::handover;
+using editor_test::readBytes;
+using editor_test::ScratchFolder;
+using editor_test::writeBytes;
+
+std::vector<std::string> namesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(HandOverNames, CompareWithoutRegardToCase) {
+    const std::pair<const char*, bool> cases[] = {
+        {"defaultscript.scc", true}, {"defaultScript.scc", true}, {"DEFAULTSCRIPT.SCC", true},
+        {"Ostrel.scr", true},        {"ostrel.SCR", true},        {"newScreensaver.scr", true},
+        {"newscreensaver.scr", true}, {"Ostrel.scr.bak", false},   {"Ostrel", false},
+        {"Vantel", false},           {"Kelbrin", false},          {"", false},
+    };
+    for (const auto& [name, handOver] : cases) EXPECT_EQ(handover::isHandOverName(name), handOver) << name;
+}
+
+TEST(HandOverNames, AFileIsAHandOverFileOnlyInTheProgramFolder) {
+    ScratchFolder program;
+    ScratchFolder other;
+    fs::create_directory(program / "sub");
+    EXPECT_TRUE(handover::isHandOverFile(program.path(), program / "Ostrel.scr"));
+    EXPECT_TRUE(handover::isHandOverFile(program.path(), program / "sub" / ".." / "DefaultScript.scc"));
+    EXPECT_FALSE(handover::isHandOverFile(program.path(), other / "Ostrel.scr"));
+    EXPECT_FALSE(handover::isHandOverFile(program.path(), program / "sub" / "Ostrel.scr"));
+    EXPECT_FALSE(handover::isHandOverFile(program.path(), program / "stars.scr"));
+}
+
+TEST(StageScript, ReplacesEverySpellingWithOneCopy) {
+    ScratchFolder program;
+    ScratchFolder user;
+    writeBytes(program / "defaultScript.scc", "stale one");
+    writeBytes(program / "DEFAULTSCRIPT.SCC", "stale two");
+    writeBytes(user / "stars.scc", "the script");
+    handover::stageScript(program.path(), user / "stars.scc");
+    EXPECT_EQ(namesIn(program.path()), (std::vector<std::string>{"defaultscript.scc"}));
+    EXPECT_EQ(readBytes(program / "defaultscript.scc"), "the script");
+    EXPECT_EQ(readBytes(user / "stars.scc"), "the script");
+
+    EXPECT_THROW(handover::stageScript(program.path(), user / "missing.scc"), fs::filesystem_error);
+}
+
+TEST(StageCore, CopiesTheCoreWhichKeepsItsOwnNameAndRunBit) {
+    ScratchFolder program;
+    writeBytes(program / "Vantel", "core bytes");
+    fs::permissions(program / "Vantel", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    writeBytes(program / "ostrel.scr", "stale copy");
+    handover::stageCore(program.path(), "Vantel");
+    EXPECT_EQ(namesIn(program.path()), (std::vector<std::string>{"Ostrel.scr", "Vantel"}));
+    EXPECT_EQ(readBytes(program / "Ostrel.scr"), "core bytes");
+    EXPECT_EQ(readBytes(program / "Vantel"), "core bytes");
+    EXPECT_EQ(fs::status(program / "Ostrel.scr").permissions(), fs::status(program / "Vantel").permissions());
+
+    EXPECT_THROW(handover::stageCore(program.path(), "Missing"), fs::filesystem_error);
+    EXPECT_EQ(readBytes(program / "Vantel"), "core bytes");
+}
+
+TEST(RemoveHandOverFiles, RemovesEverySpellingAndNothingElse) {
+    ScratchFolder program;
+    for (const char* name : {"defaultscript.scc", "defaultScript.scc", "Ostrel.scr", "OSTREL.SCR", "newScreensaver.scr",
+                             "Vantel", "vantel.core", "Kelbrin", "stars.scc"})
+        writeBytes(program / name, name);
+    handover::removeHandOverFiles(program.path());
+    EXPECT_EQ(namesIn(program.path()), (std::vector<std::string>{"Kelbrin", "Vantel", "stars.scc", "vantel.core"}));
+    {
+        writeBytes(program / "Ostrel.scr", "copy");
+        handover::HandOverCleanup cleanup(program.path());
+    }
+    EXPECT_FALSE(fs::exists(program / "Ostrel.scr"));
+}
+
+TEST(ReplaceFile, RenamesOverAnExistingTarget) {
+    ScratchFolder program;
+    ScratchFolder user;
+    writeBytes(program / "newScreensaver.scr", "new saver");
+    writeBytes(user / "stars.scr", "old saver");
+    EXPECT_FALSE(handover::replaceFile(program / "newScreensaver.scr", user / "stars.scr"));
+    EXPECT_EQ(readBytes(user / "stars.scr"), "new saver");
+    EXPECT_FALSE(fs::exists(program / "newScreensaver.scr"));
+    EXPECT_EQ(namesIn(user.path()), (std::vector<std::string>{"stars.scr"}));
+}
+
+TEST(ReplaceFile, AFailedMoveLeavesTheTargetAndTheSource) {
+    ScratchFolder program;
+    ScratchFolder user;
+    writeBytes(program / "newScreensaver.scr", "new saver");
+    fs::create_directory(user / "stars.scr");
+    writeBytes(user / "stars.scr" / "inside", "kept");
+    EXPECT_TRUE(handover::replaceFile(program / "newScreensaver.scr", user / "stars.scr"));
+    EXPECT_EQ(readBytes(user / "stars.scr" / "inside"), "kept");
+    EXPECT_EQ(readBytes(program / "newScreensaver.scr"), "new saver");
+    EXPECT_TRUE(handover::replaceFile(program / "newScreensaver.scr", user / "no-such-folder" / "stars.scr"));
+    EXPECT_EQ(namesIn(user.path()), (std::vector<std::string>{"stars.scr"}));
+}
+
+// A rename that reports another file system for the first move, as a program folder on another
+// disk does, and may fail the second one.
+struct CrossDevice {
+    int calls = 0;
+    bool failSecond = false;
+    void operator()(const fs::path& from, const fs::path& to, std::error_code& error) {
+        ++calls;
+        if (calls == 1) {
+            error = std::make_error_code(std::errc::cross_device_link);
+            return;
+        }
+        if (failSecond) {
+            error = std::make_error_code(std::errc::no_space_on_device);
+            return;
+        }
+        fs::rename(from, to, error);
+    }
+};
+
+TEST(ReplaceFile, OnAnotherFileSystemCompletesACopyBesideTheTargetAndRenamesIt) {
+    ScratchFolder program;
+    ScratchFolder user;
+    writeBytes(program / "newScreensaver.scr", "new saver");
+    fs::permissions(program / "newScreensaver.scr", fs::perms::owner_all);
+    writeBytes(user / "stars.scr", "old saver");
+    std::vector<fs::path> renamedFrom;
+    CrossDevice device;
+    const auto error = handover::replaceFile(program / "newScreensaver.scr", user / "stars.scr",
+                                             [&](const fs::path& from, const fs::path& to, std::error_code& e) {
+                                                 renamedFrom.push_back(from);
+                                                 device(from, to, e);
+                                             });
+    EXPECT_FALSE(error) << error.message();
+    EXPECT_EQ(readBytes(user / "stars.scr"), "new saver");
+    EXPECT_EQ(fs::status(user / "stars.scr").permissions(), fs::perms::owner_all);
+    ASSERT_EQ(renamedFrom.size(), 2u);
+    EXPECT_EQ(renamedFrom[1].parent_path(), user.path()) << "the copy is made beside the target";
+    EXPECT_EQ(namesIn(user.path()), (std::vector<std::string>{"stars.scr"}));
+}
+
+TEST(ReplaceFile, OnAnotherFileSystemAFailedRenameKeepsTheOldTargetAndLeavesNoPart) {
+    ScratchFolder program;
+    ScratchFolder user;
+    writeBytes(program / "newScreensaver.scr", "new saver");
+    writeBytes(user / "stars.scr", "old saver");
+    CrossDevice device;
+    device.failSecond = true;
+    const auto error = handover::replaceFile(program / "newScreensaver.scr", user / "stars.scr", std::ref(device));
+    EXPECT_EQ(error, std::errc::no_space_on_device);
+    EXPECT_EQ(readBytes(user / "stars.scr"), "old saver");
+    EXPECT_EQ(namesIn(user.path()), (std::vector<std::string>{"stars.scr"}));
+}
+
+TEST(ReplaceFile, AcrossRealFileSystems) {
+    ScratchFolder program;
+    const fs::path shm = "/dev/shm";
+    struct stat a {};
+    struct stat b {};
+    if (::stat(shm.c_str(), &b) != 0 || ::access(shm.c_str(), W_OK) != 0 || ::stat(program.path().c_str(), &a) != 0 ||
+        a.st_dev == b.st_dev)
+        GTEST_SKIP() << "no second writable file system";
+    const fs::path target = shm / ("brel-replace-test-" + std::to_string(::getpid()) + ".scr");
+    writeBytes(target, "old saver");
+    writeBytes(program / "newScreensaver.scr", "new saver");
+    const auto error = handover::replaceFile(program / "newScreensaver.scr", target);
+    EXPECT_FALSE(error) << error.message();
+    EXPECT_EQ(readBytes(target), "new saver");
+    for (const auto& entry : fs::directory_iterator(shm))
+        EXPECT_EQ(entry.path().filename().string().find(".brel-replace-test-"), std::string::npos) << entry.path();
+    fs::remove(target);
+}
+
+TEST(BuildLock, OneBuildAtATimePerProgramFolder) {
+    ScratchFolder program;
+    ScratchFolder other;
+    handover::BuildLock first(program.path());
+    EXPECT_TRUE(first.held());
+    {
+        handover::BuildLock second(program.path());
+        EXPECT_FALSE(second.held());
+        handover::BuildLock elsewhere(other.path());
+        EXPECT_TRUE(elsewhere.held());
+    }
+    first.release();
+    handover::BuildLock third(program.path());
+    EXPECT_TRUE(third.held());
+    EXPECT_FALSE(handover::BuildLock(program / "missing").held());
+}
+
+}  // namespace
