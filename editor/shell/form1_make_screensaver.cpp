@@ -160,6 +160,9 @@ std::string Form1::compileScreensaver(const fs::path& script, const fs::path& ta
     Timer1.setInterval(static_cast<int>(std::min<std::chrono::milliseconds::rep>(limit.count(), std::numeric_limits<int>::max())));
     const CompilerOutcome outcome = runCompiler(folder / handover::kCompilerName, folder, Timer1);
 
+    const bool stopped = outcome.kind == CompilerOutcome::Kind::TimedOut || outcome.kind == CompilerOutcome::Kind::Interrupted;
+    if (stopped) handover::removeStagedCopies(folder);
+
     switch (outcome.kind) {
     case CompilerOutcome::Kind::Interrupted:
         return {};  // the editor is ending

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -68,6 +69,14 @@ void removeAllSpellings(const fs::path& folder, std::string_view name) {
 
 void removeHandOverFiles(const fs::path& programFolder) {
     for (const char* name : {kScriptName, kCoreName, kOutputName}) removeAllSpellings(programFolder, name);
+}
+
+void removeStagedCopies(const fs::path& programFolder) {
+    std::vector<fs::path> staged;
+    std::error_code error;
+    for (fs::directory_iterator it(programFolder, error), end; !error && it != end; it.increment(error))
+        if (it->path().filename().string().starts_with(kStagingPrefix)) staged.push_back(it->path());
+    for (const fs::path& file : staged) fs::remove(file, error);
 }
 
 void stageScript(const fs::path& programFolder, const fs::path& script) {

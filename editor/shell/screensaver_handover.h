@@ -15,6 +15,8 @@ inline constexpr const char* kScriptName = "defaultscript.scc";  // read by the 
 inline constexpr const char* kCoreName = "Ostrel.scr";
 inline constexpr const char* kOutputName = "newScreensaver.scr";
 inline constexpr const char* kCompilerName = "Kelbrin";
+// The compiler copies the show's media beside itself under names of this prefix.
+inline constexpr const char* kStagingPrefix = "brelquarnscrtemp_";
 
 // Whether `name` is one of the hand-over names, compared without regard to case.
 bool isHandOverName(std::string_view name);
@@ -27,6 +29,9 @@ void removeAllSpellings(const std::filesystem::path& folder, std::string_view na
 
 // Removes the script copy, the core copy and the compiler's output from `programFolder`.
 void removeHandOverFiles(const std::filesystem::path& programFolder);
+
+// Removes the media copies of a compiler that was stopped before it could remove them.
+void removeStagedCopies(const std::filesystem::path& programFolder);
 
 // Copies the script to the hand-over name, replacing every earlier spelling of it. Throws
 // std::filesystem::filesystem_error.

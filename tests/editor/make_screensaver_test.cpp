@@ -63,6 +63,9 @@ protected:
     void start(const std::string& compiler, bool executable = true) {
         session = std::make_unique<EditorSession>([&](const fs::path& folder) {
             writeProgram(folder / "Vantel", kCoreBytes);
+            // A later descriptor of the same display name is never the one built with.
+            writeProgram(folder / "Other", "another core\n");
+            writeBytes(folder / "w.core", "[Screensaver Core]\nVantel Player\nOther\n");
             if (compiler.empty()) return;
             if (executable)
                 writeProgram(folder / "Kelbrin", "#!/bin/sh\n" + compiler);
@@ -204,7 +207,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"WritesOutputButFails", "echo partial > newScreensaver.scr\nexit 1\n", true, false, 60000,
                     "The compiler reported an error (exit code 1)."},
         FailureCase{"Crashes", "kill -SEGV $$\n", true, false, 60000, "The compiler stopped unexpectedly."},
-        FailureCase{"Hangs", "echo 'still working' >&2\nexec sleep 30\n", true, false, 1000,
+        FailureCase{"Hangs", "echo media > brelquarnscrtemp_star.png\necho 'still working' >&2\nexec sleep 30\n", true,
+                    false, 1000,
                     "The compiler did not finish within 1 second and was stopped.\nstill working"},
         FailureCase{"IsMissing", "", true, false, 60000,
                     "The compiler \"Kelbrin\" cannot be started from the program folder."},
@@ -342,6 +346,7 @@ TEST_F(MakeScreensaver, WithoutACoreOrWhileTheFolderIsBusyNothingIsStaged) {
         EXPECT_NE(lastMessage().find("Another screensaver is being compiled"), std::string::npos) << lastMessage();
     }
     fs::remove(program() / "Vantel");
+    fs::remove(program() / "Other");
     session->answers.answerFile(user / "stars.scr");
     form->makeScreensaver_Click();
     EXPECT_NE(lastMessage().find("The screensaver core \"Vantel Player\" cannot be found"), std::string::npos)

@@ -92,6 +92,15 @@ TEST(RemoveHandOverFiles, RemovesEverySpellingAndNothingElse) {
     EXPECT_FALSE(fs::exists(program / "Ostrel.scr"));
 }
 
+TEST(RemoveStagedCopies, RemovesOnlyTheCompilersMediaCopies) {
+    ScratchFolder program;
+    for (const char* name : {"brelquarnscrtemp_star.png", "brelquarnscrtemp_song.mp3", "Vantel", "star.png",
+                             "my_brelquarnscrtemp_keep"})
+        writeBytes(program / name, name);
+    handover::removeStagedCopies(program.path());
+    EXPECT_EQ(namesIn(program.path()), (std::vector<std::string>{"Vantel", "my_brelquarnscrtemp_keep", "star.png"}));
+}
+
 TEST(ReplaceFile, RenamesOverAnExistingTarget) {
     ScratchFolder program;
     ScratchFolder user;
