@@ -123,7 +123,8 @@ std::string Form1::compileScreensaver(const fs::path& script, const fs::path& ta
     const std::chrono::milliseconds limit = buildTimeLimit;
 
     handover::BuildLock lock(folder);
-    if (!lock.held()) fail("Another screensaver is being compiled in the program folder. Please try again when it is done.");
+    if (!lock.held())
+        fail("Another screensaver is being compiled in the program folder. Please try again when it is done.");
 
     const auto coreFile = findCoreFile(coreLoader, coreName);
     if (!coreFile) fail("The screensaver core \"" + coreName + "\" cannot be found in the program folder.");
@@ -136,7 +137,8 @@ std::string Form1::compileScreensaver(const fs::path& script, const fs::path& ta
     if (fs::equivalent(target.parent_path().empty() ? fs::path(".") : target.parent_path(), folder, error)) {
         const std::string name = target.filename().string();
         protectedTarget = protectedTarget || name == handover::kCompilerName;
-        for (const CoreDescriptor& core : listCores(coreLoader)) protectedTarget = protectedTarget || name == core.fileName;
+        for (const CoreDescriptor& core : listCores(coreLoader))
+            protectedTarget = protectedTarget || name == core.fileName;
     }
     if (protectedTarget)
         fail("The screensaver file cannot be saved as " + inQuotes(target) +
@@ -148,7 +150,8 @@ std::string Form1::compileScreensaver(const fs::path& script, const fs::path& ta
     try {
         handover::stageScript(folder, script);
     } catch (const fs::filesystem_error& e) {
-        fail("The script " + inQuotes(script) + " cannot be copied into the program folder: " + e.code().message() + ".");
+        fail("The script " + inQuotes(script) + " cannot be copied into the program folder: " + e.code().message() +
+             ".");
     }
     try {
         handover::stageCore(folder, *coreFile);
@@ -157,17 +160,19 @@ std::string Form1::compileScreensaver(const fs::path& script, const fs::path& ta
              e.code().message() + ".");
     }
 
-    Timer1.setInterval(static_cast<int>(std::min<std::chrono::milliseconds::rep>(limit.count(), std::numeric_limits<int>::max())));
+    Timer1.setInterval(static_cast<int>(std::min<long long>(limit.count(), std::numeric_limits<int>::max())));
     const CompilerOutcome outcome = runCompiler(folder / handover::kCompilerName, folder, Timer1);
 
-    const bool stopped = outcome.kind == CompilerOutcome::Kind::TimedOut || outcome.kind == CompilerOutcome::Kind::Interrupted;
-    if (stopped) handover::removeStagedCopies(folder);
+    // A stopped compiler had no chance to remove its media copies.
+    if (outcome.kind == CompilerOutcome::Kind::TimedOut || outcome.kind == CompilerOutcome::Kind::Interrupted)
+        handover::removeStagedCopies(folder);
 
     switch (outcome.kind) {
     case CompilerOutcome::Kind::Interrupted:
         return {};  // the editor is ending
     case CompilerOutcome::Kind::FailedToStart:
-        fail("The compiler \"" + std::string(handover::kCompilerName) + "\" cannot be started from the program folder.");
+        fail("The compiler \"" + std::string(handover::kCompilerName) +
+             "\" cannot be started from the program folder.");
     case CompilerOutcome::Kind::TimedOut:
         fail("The compiler did not finish within " + seconds(limit) + " and was stopped." + compilerReport(outcome));
     case CompilerOutcome::Kind::Crashed:

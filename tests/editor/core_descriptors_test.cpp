@@ -43,7 +43,8 @@ TEST(FileListing, ListsVisibleFilesAlphabeticallyWithoutRegardToCaseAsTheyWereWh
     FileListing listing;
     listing.setPath(folder.path());
     EXPECT_EQ(listing.path(), folder.path());
-    EXPECT_EQ(listing.files(), (std::vector<std::string>{"Alpha.core", "alpha.txt", "beta.core", "delta.CORE", "Gamma"}));
+    EXPECT_EQ(listing.files(),
+              (std::vector<std::string>{"Alpha.core", "alpha.txt", "beta.core", "delta.CORE", "Gamma"}));
 
     // Files that come later are not seen until the folder is set again.
     writeBytes(folder / "epsilon.core", "x");

@@ -12,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <thread>
@@ -226,6 +228,40 @@ TEST_F(MakeScreensaver, AHangingCompilerIsStoppedAtTheTimeLimit) {
     EXPECT_NE(::kill(pid, 0), 0) << "the compiler still runs";
     EXPECT_FALSE(fs::exists(user / "stars.scr"));
     expectCleanProgramFolder();
+}
+
+// Exit while the compiler runs: the program's event loops end, and so does the wait. Run in a
+// fresh process of its own, since an application that was told to exit runs no event loop again.
+TEST(MakeScreensaverDeathTest, EndingTheProgramDuringTheBuildStopsTheCompilerAndCleansUp) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ScratchFolder user;
+            EditorSession s([&](const fs::path& folder) {
+                writeProgram(folder / "Vantel", kCoreBytes);
+                writeProgram(folder / "Kelbrin", "#!/bin/sh\necho media > brelquarnscrtemp_star.png\necho $$ > \"" +
+                                                     (user / "pid").string() + "\"\nexec sleep 30\n");
+            });
+            editor::Form1* f = s.editor();
+            writeBytes(user / "stars.scc", kScript);
+            s.answers.answerFile(user / "stars.scc");
+            s.frame->LAS_Click();
+            writeBytes(user / "stars.scr", kOldTarget);
+            s.answers.answerFile(user / "stars.scr");
+            QTimer::singleShot(500, [] { QCoreApplication::exit(0); });
+            const auto began = std::chrono::steady_clock::now();
+            f->makeScreensaver_Click();
+            bool ok = std::chrono::steady_clock::now() - began < 10s;
+            ok = ok && s.answers.messages.empty();
+            ok = ok && readBytes(user / "stars.scr") == kOldTarget;
+            ok = ok && handOverFilesIn(s.folder.path()).empty();
+            ok = ok && readBytes(s.folder / "Vantel") == kCoreBytes;
+            const std::string pid = readBytes(user / "pid");
+            ok = ok && !pid.empty() && ::kill(static_cast<pid_t>(std::stol(pid)), 0) != 0;
+            std::fprintf(stderr, ok ? "cleaned up\n" : "left behind\n");
+            std::_Exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "cleaned up");
 }
 
 // A stand-in that leaves a mark when it runs.
