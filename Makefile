@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 XVFB = xvfb-run -a -s "-screen 0 1024x768x24"
 
-.PHONY: run test build deps configure clean
+.PHONY: run sample test build deps configure clean
 
 deps:
 	./tools/install-deps.sh
@@ -21,6 +21,10 @@ test: build
 
 run: build
 	./tools/run.sh $(BUILD_DIR)
+
+# The sample show, compiled into a screensaver and played full screen.
+sample: build
+	./tools/run.sh $(BUILD_DIR) sample
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -1,24 +1,29 @@
 #!/bin/sh
-# Builds the sample show into a screensaver with the compiler and plays it full screen:
-# a private program folder gets the compiler, the player core as "Ostrel.scr", the sample
-# script as the hand-over script and the sample media; everything is removed afterwards.
+# Starts the editor from the program folder the build laid out (the compiler, the player
+# core and its descriptor, the template "defaultAnimated.scc" and the tutorial lie beside it).
+# With "sample", builds the sample show into a screensaver and plays it instead.
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 program="$top/${1:-build}/program"
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT INT TERM
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+    echo "There is no display to show the editor on (DISPLAY is not set)." >&2
+    exit 1
+fi
 
-cp "$program/Kelbrin" "$work/"
-cp "$program/Vantel" "$work/Ostrel.scr"
-cp "$top/samples/sample-show.scc" "$work/defaultscript.scc"
-mkdir -p "$work/samples"
-cp -r "$top/samples/media" "$work/samples/"
-
-(cd "$work" && ./Kelbrin) && echo
-if [ -z "${DISPLAY:-}" ]; then
-    echo "No display: the screensaver was built as $work/newScreensaver.scr but cannot be shown here."
+if [ "${2:-}" = "sample" ]; then
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT INT TERM
+    cp "$program/Kelbrin" "$work/"
+    cp "$program/Vantel" "$work/Ostrel.scr"
+    cp "$top/samples/sample-show.scc" "$work/defaultscript.scc"
+    mkdir -p "$work/samples"
+    cp -r "$top/samples/media" "$work/samples/"
+    (cd "$work" && ./Kelbrin) && echo
+    echo "Playing the sample screensaver: press a key, click or move the mouse to end it."
+    "$work/newScreensaver.scr"
     exit 0
 fi
-echo "Playing the sample screensaver: press a key, click or move the mouse to end it."
-"$work/newScreensaver.scr"
+
+cd "$program"
+exec "./Brel Screensaver Editor"
