@@ -4,7 +4,9 @@
 # With "sample", builds the sample show into a screensaver and plays it instead.
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
-program="$top/${1:-build}/program"
+build=${1:-build}
+case "$build" in /*) ;; *) build="$top/$build" ;; esac
+program="$build/program"
 
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     echo "There is no display to show the editor on (DISPLAY is not set)." >&2
