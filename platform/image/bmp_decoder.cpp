@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 
 namespace platform {
 
@@ -17,6 +16,7 @@ constexpr std::uint32_t kAlphaBitfields = 6;
 struct DibHeader {
     int width = 0;
     int height = 0;      // positive: rows from the bottom
+    int rows = 0;        // the height without its sign
     int bitCount = 0;
     std::uint32_t compression = kRgb;
     std::uint32_t colorsUsed = 0;
@@ -31,14 +31,17 @@ bool readHeader(const ByteReader& r, std::size_t at, DibHeader& h)
     const std::uint32_t size = r.u32(at);
     if (!r.has(at, size))
         return false;
+    // Read wide: a height of INT_MIN has no positive counterpart in an int.
+    std::int64_t width = 0;
+    std::int64_t height = 0;
     if (size == 12) {
-        h.width = r.u16(at + 4);
-        h.height = static_cast<std::int16_t>(r.u16(at + 6));
+        width = r.u16(at + 4);
+        height = static_cast<std::int16_t>(r.u16(at + 6));
         h.bitCount = r.u16(at + 10);
         h.paletteEntrySize = 3;
     } else if (size >= 40) {
-        h.width = r.s32(at + 4);
-        h.height = r.s32(at + 8);
+        width = r.s32(at + 4);
+        height = r.s32(at + 8);
         h.bitCount = r.u16(at + 14);
         h.compression = r.u32(at + 16);
         h.colorsUsed = r.u32(at + 32);
@@ -61,8 +64,13 @@ bool readHeader(const ByteReader& r, std::size_t at, DibHeader& h)
             h.masks[i] = r.u32(h.headerEnd + 4 * i);
         h.paletteOffset += 4 * count;
     }
-    return h.width > 0 && h.height != 0 && std::abs(h.height) <= kMaxImageSide &&
-           h.width <= kMaxImageSide;
+    const std::int64_t rows = height < 0 ? -height : height;
+    if (!imageSizeAllowed(width, rows))
+        return false;
+    h.width = static_cast<int>(width);
+    h.height = static_cast<int>(height);
+    h.rows = static_cast<int>(rows);
+    return true;
 }
 
 // Colour-table entries (blue, green, red[, reserved]) as opaque RGBA.
@@ -103,6 +111,7 @@ bool decodeRle(const ByteReader& r, std::size_t at, const DibHeader& h, Image& i
 {
     const bool four = h.compression == kRle4;
     const bool bottomUp = h.height > 0;
+    // x never passes the row's end, so no run or delta can carry it out of range.
     int x = 0;
     int row = 0;
     auto put = [&](std::size_t index) {
@@ -115,7 +124,9 @@ bool decodeRle(const ByteReader& r, std::size_t at, const DibHeader& h, Image& i
         const std::uint8_t value = r.u8(at + 1);
         at += 2;
         if (count > 0) {
-            for (int i = 0; i < count; ++i)
+            // A run stops at the row's end; it does not spill into the next row.
+            const int n = std::min<int>(count, image.width - x);
+            for (int i = 0; i < n; ++i)
                 put(four ? ((i % 2 == 0) ? value >> 4 : value & 0x0F) : value);
             continue;
         }
@@ -125,7 +136,9 @@ bool decodeRle(const ByteReader& r, std::size_t at, const DibHeader& h, Image& i
         } else if (value == 1) {   // end of bitmap
             return true;
         } else if (value == 2) {   // delta
-            x += r.u8(at);
+            if (!r.has(at, 2))
+                return false;
+            x = std::min(x + r.u8(at), image.width);
             row += r.u8(at + 1);
             at += 2;
         } else {                   // a run of literal indexes, padded to 16 bits
@@ -133,7 +146,8 @@ bool decodeRle(const ByteReader& r, std::size_t at, const DibHeader& h, Image& i
             const std::size_t bytes = four ? (n + 1) / 2 : n;
             if (!r.has(at, bytes))
                 return false;
-            for (int i = 0; i < n; ++i) {
+            const int shown = std::min(n, image.width - x);
+            for (int i = 0; i < shown; ++i) {
                 const std::uint8_t b = r.u8(at + (four ? i / 2 : i));
                 put(four ? ((i % 2 == 0) ? b >> 4 : b & 0x0F) : b);
             }
@@ -148,11 +162,14 @@ bool decodeRle(const ByteReader& r, std::size_t at, const DibHeader& h, Image& i
 std::optional<Image> decodeBits(const ByteReader& r, const DibHeader& h, std::size_t bitsAt)
 {
     Image image;
-    image.allocate(h.width, std::abs(h.height));
     const auto palette = readPalette(r, h);
     if (h.compression == kRle8 || h.compression == kRle4) {
         if ((h.compression == kRle8 && h.bitCount != 8) || (h.compression == kRle4 && h.bitCount != 4))
             return std::nullopt;
+        // The shortest run stream, "end of bitmap" alone.
+        if (!r.has(bitsAt, 2))
+            return std::nullopt;
+        image.allocate(h.width, h.rows);
         // Pixels a run skips stay black and opaque.
         for (std::size_t i = 3; i < image.rgba.size(); i += 4)
             image.rgba[i] = 255;
@@ -182,8 +199,10 @@ std::optional<Image> decodeBits(const ByteReader& r, const DibHeader& h, std::si
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
         return std::nullopt;
     const std::size_t stride = ((static_cast<std::size_t>(h.width) * bpp + 31) / 32) * 4;
-    if (!r.has(bitsAt, stride * image.height))
+    // Every row must be there before the image is made.
+    if (!r.has(bitsAt, stride * static_cast<std::size_t>(h.rows)))
         return std::nullopt;
+    image.allocate(h.width, h.rows);
     for (int row = 0; row < image.height; ++row) {
         const int y = h.height > 0 ? image.height - 1 - row : row;
         const std::size_t rowAt = bitsAt + stride * row;

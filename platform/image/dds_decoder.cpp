@@ -59,13 +59,18 @@ std::array<std::uint8_t, 8> alphaPalette(std::uint8_t a0, std::uint8_t a1)
     return a;
 }
 
-bool decodeBlocks(const ByteReader& r, std::size_t at, int kind, Image& image)
+std::size_t blockDataBytes(int kind, int width, int height)
+{
+    const std::size_t blocks = static_cast<std::size_t>((width + 3) / 4) * ((height + 3) / 4);
+    return blocks * (kind == 1 ? 8 : 16);
+}
+
+// The caller has checked that every block is there (blockDataBytes).
+void decodeBlocks(const ByteReader& r, std::size_t at, int kind, Image& image)
 {
     const int blocksX = (image.width + 3) / 4;
     const int blocksY = (image.height + 3) / 4;
     const std::size_t blockBytes = kind == 1 ? 8 : 16;
-    if (!r.has(at, blockBytes * blocksX * blocksY))
-        return false;
     for (int by = 0; by < blocksY; ++by) {
         for (int bx = 0; bx < blocksX; ++bx) {
             const std::size_t b = at + (static_cast<std::size_t>(by) * blocksX + bx) * blockBytes;
@@ -100,7 +105,6 @@ bool decodeBlocks(const ByteReader& r, std::size_t at, int kind, Image& image)
             }
         }
     }
-    return true;
 }
 } // namespace
 
@@ -111,9 +115,9 @@ std::optional<Image> decodeDds(std::span<const std::uint8_t> bytes)
     const ByteReader r(bytes);
     if (!r.has(0, 128) || r.u32(0) != fourCc('D', 'D', 'S', ' ') || r.u32(4) != 124)
         return std::nullopt;
-    const int height = static_cast<int>(r.u32(12));
-    const int width = static_cast<int>(r.u32(16));
-    if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide)
+    const std::int64_t height = r.u32(12);
+    const std::int64_t width = r.u32(16);
+    if (!imageSizeAllowed(width, height))
         return std::nullopt;
     const std::size_t format = 76;   // the pixel format inside the header
     const std::uint32_t flags = r.u32(format + 4);
@@ -123,8 +127,8 @@ std::optional<Image> decodeDds(std::span<const std::uint8_t> bytes)
                                     r.u32(format + 28)};
     const std::size_t dataAt = 128;
 
+    // Nothing is allocated before the header's claims are checked against the data.
     Image image;
-    image.allocate(width, height);
     if (flags & kFourCc) {
         int kind = 0;
         if (code == fourCc('D', 'X', 'T', '1'))
@@ -133,17 +137,20 @@ std::optional<Image> decodeDds(std::span<const std::uint8_t> bytes)
             kind = 3;
         else if (code == fourCc('D', 'X', 'T', '5'))
             kind = 5;
-        if (kind == 0 || !decodeBlocks(r, dataAt, kind, image))
+        if (kind == 0 || !r.has(dataAt, blockDataBytes(kind, static_cast<int>(width), static_cast<int>(height))))
             return std::nullopt;
+        image.allocate(static_cast<int>(width), static_cast<int>(height));
+        decodeBlocks(r, dataAt, kind, image);
         return image;
     }
     if (!(flags & (kRgb | kLuminance | kAlphaOnly)) ||
         (bitCount != 8 && bitCount != 16 && bitCount != 24 && bitCount != 32))
         return std::nullopt;
     const std::size_t pixelBytes = bitCount / 8;
-    const std::size_t stride = pixelBytes * width;
-    if (!r.has(dataAt, stride * height))
+    const std::size_t stride = pixelBytes * static_cast<std::size_t>(width);
+    if (!r.has(dataAt, stride * static_cast<std::size_t>(height)))
         return std::nullopt;
+    image.allocate(static_cast<int>(width), static_cast<int>(height));
     const bool hasAlpha = (flags & (kAlphaPixels | kAlphaOnly)) != 0 && masks[3] != 0;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {

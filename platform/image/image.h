@@ -45,7 +45,15 @@ std::optional<Image> decodeTga(std::span<const std::uint8_t> bytes);
 std::optional<Image> decodePpm(std::span<const std::uint8_t> bytes);
 std::optional<Image> decodeDds(std::span<const std::uint8_t> bytes);
 
-// Largest width or height a decoder accepts, against absurd headers.
+// Largest width or height, and largest number of pixels, a decoder accepts: a header
+// asking for more is refused before anything is allocated for it.
 inline constexpr int kMaxImageSide = 16384;
+inline constexpr std::int64_t kMaxImagePixels = std::int64_t{64} * 1024 * 1024;
+
+inline bool imageSizeAllowed(std::int64_t width, std::int64_t height)
+{
+    return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide &&
+           width * height <= kMaxImagePixels;
+}
 
 } // namespace platform

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <new>
+#include <stdexcept>
 
 namespace platform {
 
@@ -67,7 +69,8 @@ ImageFormat sniffImageFormat(std::span<const std::uint8_t> bytes)
     return ImageFormat::Unknown;
 }
 
-std::optional<Image> decodeImage(std::span<const std::uint8_t> bytes)
+namespace {
+std::optional<Image> decodeByFormat(std::span<const std::uint8_t> bytes)
 {
     switch (sniffImageFormat(bytes)) {
     case ImageFormat::Png:
@@ -90,15 +93,32 @@ std::optional<Image> decodeImage(std::span<const std::uint8_t> bytes)
     }
     return std::nullopt;
 }
+} // namespace
+
+std::optional<Image> decodeImage(std::span<const std::uint8_t> bytes)
+{
+    // An image too large for the memory left is one that cannot be read, like damaged data.
+    try {
+        return decodeByFormat(bytes);
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    } catch (const std::length_error&) {
+        return std::nullopt;
+    }
+}
 
 std::optional<Image> loadImageFile(const std::filesystem::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    try {
+        std::ifstream in(file, std::ios::binary);
+        if (!in)
+            return std::nullopt;
+        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                              std::istreambuf_iterator<char>());
+        return decodeImage(bytes);
+    } catch (const std::bad_alloc&) {
         return std::nullopt;
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                          std::istreambuf_iterator<char>());
-    return decodeImage(bytes);
+    }
 }
 
 } // namespace platform

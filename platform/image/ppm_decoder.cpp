@@ -60,49 +60,51 @@ std::optional<Image> decodePpm(std::span<const std::uint8_t> bytes)
     const long width = c.number();
     const long height = c.number();
     const long maxValue = c.number();
-    if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide ||
-        maxValue <= 0 || maxValue > 65535)
+    if (!imageSizeAllowed(width, height) || maxValue <= 0 || maxValue > 65535)
         return std::nullopt;
-    const int channels = colour ? 3 : 1;
-    Image image;
-    image.allocate(static_cast<int>(width), static_cast<int>(height));
-    const std::size_t samples = static_cast<std::size_t>(width) * height * channels;
+    const std::size_t channels = colour ? 3 : 1;
+    const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    const std::size_t samples = pixels * channels;
     auto scale = [&](long v) {
         if (v > maxValue)
             v = maxValue;
         return static_cast<std::uint8_t>((v * 255 + maxValue / 2) / maxValue);
     };
-    std::vector<std::uint8_t> values(samples);
+    const std::size_t sampleBytes = binary && maxValue > 255 ? 2 : 1;
     if (binary) {
-        // Exactly one whitespace byte separates the header from the samples.
-        std::size_t& p = c.position();
-        if (c.remaining() < 1)
+        // Exactly one whitespace byte separates the header from the samples, which must
+        // all be there before the image is made.
+        if (c.remaining() < 1 || c.remaining() - 1 < samples * sampleBytes)
             return std::nullopt;
-        ++p;
-        const int sampleBytes = maxValue > 255 ? 2 : 1;
-        if (c.remaining() < samples * sampleBytes)
-            return std::nullopt;
-        for (std::size_t i = 0; i < samples; ++i) {
-            long v = c.at(p);
+        ++c.position();
+    } else if (c.remaining() < 2 * samples - 1) {
+        // Text samples take at least a digit each and a separator between two.
+        return std::nullopt;
+    }
+
+    Image image;
+    image.allocate(static_cast<int>(width), static_cast<int>(height));
+    std::size_t& p = c.position();
+    for (std::size_t i = 0; i < samples; ++i) {
+        long v = 0;
+        if (binary) {
+            v = c.at(p);
             if (sampleBytes == 2)
                 v = (v << 8) | c.at(p + 1);
             p += sampleBytes;
-            values[i] = scale(v);
-        }
-    } else {
-        for (std::size_t i = 0; i < samples; ++i) {
-            const long v = c.number();
+        } else {
+            v = c.number();
             if (v < 0)
                 return std::nullopt;
-            values[i] = scale(v);
         }
-    }
-    for (std::size_t i = 0, n = static_cast<std::size_t>(width) * height; i < n; ++i) {
-        std::uint8_t* p = &image.rgba[i * 4];
-        p[0] = values[i * channels];
-        p[1] = values[i * channels + (colour ? 1 : 0)];
-        p[2] = values[i * channels + (colour ? 2 : 0)];
-        p[3] = 255;
+        const std::uint8_t value = scale(v);
+        std::uint8_t* px = &image.rgba[i / channels * 4];
+        if (colour) {
+            px[i % 3] = value;
+        } else {
+            px[0] = px[1] = px[2] = value;
+        }
+        px[3] = 255;
     }
     return image;
 }

@@ -47,29 +47,34 @@ std::optional<Image> decodeTga(std::span<const std::uint8_t> bytes)
 
     const bool rle = type >= 9;
     const int baseType = rle ? type - 8 : type;
-    if (baseType < 1 || baseType > 3 || width <= 0 || height <= 0 || width > kMaxImageSide ||
-        height > kMaxImageSide)
+    if ((type != 1 && type != 2 && type != 3 && type != 9 && type != 10 && type != 11) ||
+        !imageSizeAllowed(width, height))
+        return std::nullopt;
+    if (depth != 8 && depth != 15 && depth != 16 && depth != 24 && depth != 32)
+        return std::nullopt;
+    if (baseType == 1 && (colorMapType != 1 || depth != 8))
+        return std::nullopt;
+    if (baseType == 3 && depth != 8)
         return std::nullopt;
 
     std::size_t at = 18 + idLength;
     std::vector<Rgba> colourMap;
     if (colorMapType == 1) {
-        const int entryBytes = (mapDepth + 7) / 8;
-        if (entryBytes < 1 || entryBytes > 4 || !r.has(at, mapLength * entryBytes))
+        // Each entry is read from exactly its own bytes: 2 for 15 and 16 bits, 3, or 4.
+        if (mapDepth != 15 && mapDepth != 16 && mapDepth != 24 && mapDepth != 32)
             return std::nullopt;
+        const std::size_t entryBytes = static_cast<std::size_t>(mapDepth + 7) / 8;
+        if (!r.has(at, mapLength * entryBytes))
+            return std::nullopt;
+        colourMap.reserve(mapLength);
         for (std::size_t i = 0; i < mapLength; ++i)
-            colourMap.push_back(colourOf(r.data() + at + i * entryBytes,
-                                         mapDepth == 32 || mapDepth == 24 || mapDepth == 8
-                                             ? mapDepth
-                                             : 16,
+            colourMap.push_back(colourOf(r.data() + at + i * entryBytes, mapDepth,
                                          alphaBits > 0 || mapDepth == 32));
         at += mapLength * entryBytes;
+    } else if (colorMapType != 0) {
+        return std::nullopt;
     }
-    if (baseType == 1 && (colorMapType != 1 || depth != 8))
-        return std::nullopt;
-    if (baseType == 3 && depth != 8)
-        return std::nullopt;
-    const int pixelBytes = (depth + 7) / 8;
+    const std::size_t pixelBytes = static_cast<std::size_t>(depth + 7) / 8;
     // Targa files often say 0 alpha bits for a 32-bit image whose fourth byte is alpha;
     // a 32-bit image is taken with its alpha, a 16-bit one only when the header says so.
     const bool useAlpha = depth == 32 || alphaBits > 0;
@@ -84,11 +89,18 @@ std::optional<Image> decodeTga(std::span<const std::uint8_t> bytes)
         return colourOf(s, depth, useAlpha);
     };
 
+    const std::size_t total = static_cast<std::size_t>(width) * height;
+    // The pixels must be there before the image is made: raw data holds every pixel; run
+    // packets hold at most 128 pixels for a head byte and one pixel each.
+    const std::size_t leastData =
+        rle ? (total + 127) / 128 * (1 + pixelBytes) : total * pixelBytes;
+    if (!r.has(at, leastData))
+        return std::nullopt;
+
     Image image;
     image.allocate(width, height);
     const bool topDown = (descriptor & 0x20) != 0;
     const bool rightToLeft = (descriptor & 0x10) != 0;
-    const std::size_t total = static_cast<std::size_t>(width) * height;
     auto store = [&](std::size_t n, const Rgba& c) {
         const int row = static_cast<int>(n / width);
         const int col = static_cast<int>(n % width);
@@ -103,8 +115,6 @@ std::optional<Image> decodeTga(std::span<const std::uint8_t> bytes)
 
     std::size_t n = 0;
     if (!rle) {
-        if (!r.has(at, total * pixelBytes))
-            return std::nullopt;
         for (; n < total; ++n)
             store(n, decodePixel(r.data() + at + n * pixelBytes));
         return image;
