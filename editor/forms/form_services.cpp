@@ -2,6 +2,7 @@
 
 #include <QColorDialog>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
@@ -100,12 +101,8 @@ public:
 class QtShellOpen : public ShellOpen {
 public:
     void open(const QString& fileOrAddress, const QString& workingFolder) override {
-        QUrl url(fileOrAddress);
-        if (url.scheme().isEmpty() || url.scheme().size() == 1)
-            url = QUrl::fromLocalFile(QFileInfo(workingFolder + "/" + fileOrAddress).exists()
-                                          ? workingFolder + "/" + fileOrAddress
-                                          : fileOrAddress);
-        QDesktopServices::openUrl(url);
+        const QUrl url = shellOpenAddress(fileOrAddress, workingFolder);
+        if (url.isValid()) QDesktopServices::openUrl(url);
     }
 };
 
@@ -120,6 +117,16 @@ FormServices& FormServices::qtServices() {
     static QtShellOpen shell;
     static FormServices services{&messages, &files, &colors, &fonts, &input, &shell};
     return services;
+}
+
+QUrl shellOpenAddress(const QString& fileOrAddress, const QString& workingFolder) {
+    // A document is opened from its working folder only, never from wherever the program was
+    // started.
+    if (!workingFolder.isEmpty()) return QUrl::fromLocalFile(QDir(workingFolder).filePath(fileOrAddress));
+    const QUrl url(fileOrAddress);
+    if (url.scheme().size() > 1) return url;
+    if (QDir::isAbsolutePath(fileOrAddress)) return QUrl::fromLocalFile(fileOrAddress);
+    return {};
 }
 
 QString qtFileFilter(const QString& filter) {

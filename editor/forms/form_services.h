@@ -4,6 +4,7 @@
 // interface; the program uses the Qt implementations, tests answer through their own.
 
 #include <QString>
+#include <QUrl>
 
 #include <optional>
 
@@ -83,6 +84,11 @@ struct FormServices {
     // The services that ask the person at the screen.
     static FormServices& qtServices();
 };
+
+// What the shell's "open" opens: the file in its working folder when one is given; otherwise a
+// web address, or an absolute file path; an invalid address (nothing to open) for anything
+// else.
+QUrl shellOpenAddress(const QString& fileOrAddress, const QString& workingFolder);
 
 // "Description |*.a;*.b|" as a Qt name filter, "Description (*.a *.b)".
 QString qtFileFilter(const QString& filter);

@@ -2,9 +2,14 @@
 
 #include "editor/forms/vb_errors.h"
 
+#include <limits>
+
 namespace forms {
 
 TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
+    // A document text of any length passes through unchanged (a line edit keeps 32767
+    // characters unless told otherwise).
+    setMaxLength(std::numeric_limits<int>::max());
     connect(this, &QLineEdit::textEdited, this, [this] { guardEvent("text box change", [this] { runChange(); }); });
 }
 

@@ -8,6 +8,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace forms {
 
@@ -36,28 +37,33 @@ private:
     throw RuntimeError(kind, description);
 }
 
-// Forgiving mode: a failing step is skipped and the caller goes on with the next one.
-// Returns false when the step failed.
-template <class Step>
-bool resumeNext(Step&& step) noexcept {
+namespace detail {
+
+// Runs f; any failure ends it there. False when it was ended by a failure.
+template <class F>
+bool runCatchingFailure(F&& f) noexcept {
     try {
-        step();
+        f();
         return true;
     } catch (...) {
         return false;
     }
 }
 
+}  // namespace detail
+
+// Forgiving mode: a failing step is skipped and the caller goes on with the next one.
+// Returns false when the step failed.
+template <class Step>
+bool resumeNext(Step&& step) noexcept {
+    return detail::runCatchingFailure(std::forward<Step>(step));
+}
+
 // Silent mode: the body ends at its first failure and nothing is reported.
 // Returns false when the body was ended by a failure.
 template <class Body>
 bool endSilentlyOnError(Body&& body) noexcept {
-    try {
-        body();
-        return true;
-    } catch (...) {
-        return false;
-    }
+    return detail::runCatchingFailure(std::forward<Body>(body));
 }
 
 // Reports a failure that reached the top of an event handler; no exception may leave it.

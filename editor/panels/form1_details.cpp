@@ -3,64 +3,42 @@
 #include "editor/shell/form1.h"
 
 #include "editor/forms/number_text.h"
+#include "editor/forms/placed_controls.h"
 #include "editor/forms/twips.h"
 
 namespace editor {
 
-namespace {
-
-QLabel* label(const QString& caption, QWidget* parent, int left, int top, int width, int height) {
-    auto* l = new QLabel(caption, parent);
-    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    forms::place(l, left, top, width, height);
-    return l;
-}
-
-forms::TextBox* textBox(QWidget* parent, int left, int top, int width, int height) {
-    auto* box = new forms::TextBox(parent);
-    forms::place(box, left, top, width, height);
-    return box;
-}
-
-QPushButton* button(const QString& caption, QWidget* parent, int left, int top, int width, int height) {
-    auto* b = new QPushButton(caption, parent);
-    forms::place(b, left, top, width, height);
-    return b;
-}
-
-}  // namespace
-
 void Form1::placeDetailsTab(QWidget* page) {
     Frame2 = new QGroupBox("Properties", page);
     forms::place(Frame2, 240, 480, 6255, 1455);
-    Label1 = label("Name:", Frame2, 240, 360, 2175, 255);
-    dscr_Name = textBox(Frame2, 1680, 360, 4335, 285);
-    Label2 = label("Background Music:", Frame2, 240, 720, 2175, 255);
-    dscr_Description = textBox(Frame2, 1680, 720, 4095, 285);
-    Command13 = button("...", Frame2, 5760, 720, 285, 285);
+    Label1 = forms::placeLabel("Name:", Frame2, 240, 360, 2175, 255);
+    dscr_Name = forms::placeTextBox(Frame2, 1680, 360, 4335, 285);
+    Label2 = forms::placeLabel("Background Music:", Frame2, 240, 720, 2175, 255);
+    dscr_Description = forms::placeTextBox(Frame2, 1680, 720, 4095, 285);
+    Command13 = forms::placeButton("...", Frame2, 5760, 720, 285, 285);
     bg_Loop = new QCheckBox("Loop", Frame2);
     forms::place(bg_Loop, 3840, 1080, 1215, 255);
     bg_Loop->setChecked(true);
-    Command14 = button("Preview", Frame2, 5160, 1080, 855, 255);
+    Command14 = forms::placeButton("Preview", Frame2, 5160, 1080, 855, 255);
 
     Frame1 = new QGroupBox("Background Color", page);
     forms::place(Frame1, 240, 2040, 3015, 1935);
-    Label3 = label("Red", Frame1, 120, 360, 1095, 255);
+    Label3 = forms::placeLabel("Red", Frame1, 120, 360, 1095, 255);
     Label5 = new QLabel("Green", Frame1);
     Label5->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label5->adjustSize();
     Label5->move(forms::pixels(720), forms::pixels(360));
-    Label4 = label("Blue", Frame1, 1320, 360, 735, 255);
+    Label4 = forms::placeLabel("Blue", Frame1, 1320, 360, 735, 255);
     Label5->raise();
     Label4->raise();
-    dscr_Red = textBox(Frame1, 120, 600, 495, 285);
-    dscr_Green = textBox(Frame1, 720, 600, 495, 285);
-    dscr_Blue = textBox(Frame1, 1320, 600, 495, 285);
+    dscr_Red = forms::placeTextBox(Frame1, 120, 600, 495, 285);
+    dscr_Green = forms::placeTextBox(Frame1, 720, 600, 495, 285);
+    dscr_Blue = forms::placeTextBox(Frame1, 1320, 600, 495, 285);
     colorDisplay = new QLabel(Frame1);
     colorDisplay->setFrameShape(QFrame::Box);
     colorDisplay->setAutoFillBackground(true);
     forms::place(colorDisplay, 2160, 360, 735, 495);
-    Command1 = button("Choose Color", Frame1, 480, 1080, 1455, 375);
+    Command1 = forms::placeButton("Choose Color", Frame1, 480, 1080, 1455, 375);
 
     // The list of player cores.
     Frame7 = new QGroupBox("Screensaver Cores", page);
@@ -81,17 +59,17 @@ void Form1::dscr_Name_Change() { scrName = dscr_Name->textStd(); }
 void Form1::dscr_Description_Change() { scrMusic = dscr_Description->textStd(); }
 
 void Form1::dscr_Red_Change() {
-    bgRed = forms::strictInt16(dscr_Red->textStd());
+    bgRed = forms::int16OfText(dscr_Red->textStd());
     paintColorDisplay();
 }
 
 void Form1::dscr_Green_Change() {
-    bgGreen = forms::strictInt16(dscr_Green->textStd());
+    bgGreen = forms::int16OfText(dscr_Green->textStd());
     paintColorDisplay();
 }
 
 void Form1::dscr_Blue_Change() {
-    bgBlue = forms::strictInt16(dscr_Blue->textStd());
+    bgBlue = forms::int16OfText(dscr_Blue->textStd());
     paintColorDisplay();
 }
 

@@ -2,6 +2,7 @@
 
 #include "editor/shell/form1.h"
 
+#include "editor/forms/placed_controls.h"
 #include "editor/forms/twips.h"
 
 namespace editor {
@@ -13,15 +14,10 @@ void Form1::placeSpritesTab(QWidget* page) {
     spr_List = new forms::ListBox(spriteFrame);
     forms::place(spr_List, 120, 240, 2655, 2400);
     spr_List->onClick = [this] { spr_List_Click(); };
-    auto button = [this](const QString& caption, int left, int top, int width, int height) {
-        auto* b = new QPushButton(caption, spriteFrame);
-        forms::place(b, left, top, width, height);
-        return b;
-    };
-    Command2 = button("Add", 120, 2640, 1455, 495);
-    Command3 = button("Remove", 1560, 2640, 1215, 495);
-    Command4 = button("<", 120, 3120, 1455, 375);
-    Command5 = button(">", 1560, 3120, 1215, 375);
+    Command2 = forms::placeButton("Add", spriteFrame, 120, 2640, 1455, 495);
+    Command3 = forms::placeButton("Remove", spriteFrame, 1560, 2640, 1215, 495);
+    Command4 = forms::placeButton("<", spriteFrame, 120, 3120, 1455, 375);
+    Command5 = forms::placeButton(">", spriteFrame, 1560, 3120, 1215, 375);
 
     Frame3 = new QGroupBox("Sprite Properties.", spriteFrame);
     forms::place(Frame3, 2880, 240, 3615, 3255);

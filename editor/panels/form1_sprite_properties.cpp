@@ -4,28 +4,19 @@
 #include "editor/shell/form1.h"
 
 #include "editor/forms/number_text.h"
+#include "editor/forms/placed_controls.h"
 #include "editor/forms/twips.h"
 #include "editor/forms/vb_errors.h"
 
 namespace editor {
 
 void Form1::placeSpriteProperties(QWidget* frame) {
+    // Labels down the left edge, boxes beside them, "..." buttons at the boxes' right end.
     auto label = [frame](const QString& caption, int top, int width) {
-        auto* l = new QLabel(caption, frame);
-        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        forms::place(l, 120, top, width, 255);
-        return l;
+        return forms::placeLabel(caption, frame, 120, top, width, 255);
     };
-    auto box = [frame](int top) {
-        auto* b = new forms::TextBox(frame);
-        forms::place(b, 1200, top, 2055, 285);
-        return b;
-    };
-    auto dots = [frame](int top) {
-        auto* b = new QPushButton("...", frame);
-        forms::place(b, 3240, top, 285, 285);
-        return b;
-    };
+    auto box = [frame](int top) { return forms::placeTextBox(frame, 1200, top, 2055, 285); };
+    auto dots = [frame](int top) { return forms::placeButton("...", frame, 3240, top, 285, 285); };
 
     Label6 = label("Name:", 240, 1095);
     spr_Name = box(240);
@@ -46,9 +37,8 @@ void Form1::placeSpriteProperties(QWidget* frame) {
     spr_ImageHeight = box(2040);
     Label12 = label("Image Width:", 2400, 1695);
     spr_ImageWidth = box(2400);
-    spr_ID = new forms::TextBox(frame);
+    spr_ID = forms::placeTextBox(frame, 600, 2760, 2055, 285);
     spr_ID->QLineEdit::setText("Text1");
-    forms::place(spr_ID, 600, 2760, 2055, 285);
     spr_ID->hide();
     // The boxes stand in front of their wide labels.
     for (QWidget* w : {static_cast<QWidget*>(spr_Name), static_cast<QWidget*>(spr_Description),

@@ -243,6 +243,8 @@ private:
     void paintColorDisplay();
     // The text-sprite rule of the image box (after the image was stored).
     void applyTextSpriteRule();
+    // The music value that a script carries: scrMusic, "|" and the Loop box (1 or 0).
+    std::string musicValue() const;
     // A message box unless the document can be written; true when it can.
     bool scriptValuesWritable();
     void showMessage(const std::string& text);

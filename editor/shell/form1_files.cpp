@@ -5,12 +5,25 @@
 #include "editor/forms/number_text.h"
 #include "editor/forms/vb_errors.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace editor {
 
 namespace {
 
 bool isUnnamed(const std::string& scrFilename) {
     return scrFilename.empty() || scrFilename == "defaultAnimated.scc";
+}
+
+// The Loop box of a music value's flag part: its leading number, rounded to the nearest whole
+// value, is not 0. A number too large to hold is not 0 either.
+bool loopFlagOf(const std::string& flag) {
+    try {
+        return std::nearbyint(forms::numericValue(flag)) != 0;
+    } catch (const forms::RuntimeError&) {
+        return true;
+    }
 }
 
 }  // namespace
@@ -37,13 +50,14 @@ int Form1::loadAnimatedScreensaver(const std::string& theFilename) {
     updateSpriteList(true);
     setWindowTitle(qs(theFilename));
 
-    // The music value is the path, "|" and the loop flag.
+    // The music value is the path, "|" and the loop flag. The list has room for every part, and
+    // no flag value stops the load halfway.
     forms::DocList<std::string> parts;
-    parts.redim(16);
+    parts.redim(static_cast<std::size_t>(std::count(scrMusic.begin(), scrMusic.end(), '|')) + 1);
     parseArbitrary(scrMusic, parts, "|", 2);
-    if (!parts.at(2).empty()) {
+    if (parts.count() >= 2 && !parts.at(2).empty()) {
         scrMusic = parts.at(1);
-        bg_Loop->setChecked(forms::int16OfText(parts.at(2)) != 0);
+        bg_Loop->setChecked(loopFlagOf(parts.at(2)));
     }
     dscr_Description->setText(scrMusic);
 
@@ -52,9 +66,11 @@ int Form1::loadAnimatedScreensaver(const std::string& theFilename) {
     return 0;
 }
 
+std::string Form1::musicValue() const { return scrMusic + "|" + (bg_Loop->isChecked() ? "1" : "0"); }
+
 bool Form1::scriptValuesWritable() {
     try {
-        Module1::checkScriptValues(scrName, scrMusic, sprites);
+        Module1::checkScriptValues(scrName, musicValue(), sprites);
         return true;
     } catch (const forms::RuntimeError& e) {
         showMessage(e.description());
@@ -73,9 +89,8 @@ bool Form1::theSave_Click() {
             mainFrm.addRecentFile(dlg2.fileName.toStdString(), dlg2.fileTitle.toStdString());
             scrFilename = dlg2.fileTitle.toStdString();
         }
-        const std::string music = scrMusic + "|" + (bg_Loop->isChecked() ? "1" : "0");
         try {
-            Module1::saveScript(scrFullFilename, scrName, music, sprites, bgRed, bgBlue, bgGreen);
+            Module1::saveScript(scrFullFilename, scrName, musicValue(), sprites, bgRed, bgBlue, bgGreen);
             saved = true;
         } catch (const forms::RuntimeError& e) {
             showMessage(e.description());
@@ -90,9 +105,8 @@ void Form1::saveas_Click() {
         if (!dlg2.showSave(services, this)) return;
         const std::string fileName = dlg2.fileName.toStdString();
         const std::string fileTitle = dlg2.fileTitle.toStdString();
-        const std::string music = scrMusic + "|" + (bg_Loop->isChecked() ? "1" : "0");
         try {
-            Module1::saveScript(fileName, scrName, music, sprites, bgRed, bgBlue, bgGreen);
+            Module1::saveScript(fileName, scrName, musicValue(), sprites, bgRed, bgBlue, bgGreen);
         } catch (const forms::RuntimeError& e) {
             showMessage(e.description());
             return;

@@ -1,26 +1,16 @@
 #include "editor/shell/form1.h"
 #include "editor/shell/mainfrm.h"
 #include "editor/shell/recent_files_list.h"
+#include "editor/shell/recent_menu.h"
 
 #include "editor/forms/vb_errors.h"
 
 namespace editor {
 
 void Form1::loadRecentFiles() {
-    for (QAction* item : RecentFile) {
-        item->setVisible(false);
-        item->setEnabled(false);
-    }
-    RecentFile[0]->setText("No Recent Files");
-    RecentFile[0]->setVisible(true);
     RecentFilesList list(programFolder / RecentFilesList::kFileName);
     forms::resumeNext([&] { list.read(); });
-    const auto& entries = list.entries();
-    for (std::size_t k = 0; k < entries.size() && k < RecentFile.size(); ++k) {
-        RecentFile[k]->setText(menuCaption(qs(entries[k].title)));
-        RecentFile[k]->setEnabled(true);
-        RecentFile[k]->setVisible(true);
-    }
+    showRecentItems(RecentFile, list.entries());
 }
 
 void Form1::RecentFile_Click(int index) { mainFrm.RecentFile_Click(index); }

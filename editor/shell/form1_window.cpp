@@ -1,6 +1,7 @@
 #include "editor/shell/form1.h"
 #include "editor/shell/mainfrm.h"
 
+#include "editor/forms/menu_command.h"
 #include "editor/forms/twips.h"
 #include "editor/forms/vb_errors.h"
 
@@ -10,11 +11,6 @@
 namespace editor {
 
 namespace {
-
-void connectCommand(QAction* action, const char* name, std::function<void()> command) {
-    QObject::connect(action, &QAction::triggered, action,
-                     [name, command = std::move(command)] { forms::guardEvent(name, command); });
-}
 
 // The status label opens the tutorials when clicked.
 class ClickableLabel : public QLabel {
@@ -97,36 +93,36 @@ void Form1::buildMenus() {
     fileMenu = new QMenu("File", this);
     NASItem = fileMenu->addAction("New Animated Screensaver");
     NASItem->setShortcut(QKeySequence("Ctrl+N"));
-    connectCommand(NASItem, "Form1.NAS_Click", [this] { NAS_Click(); });
+    forms::connectCommand(NASItem, "Form1.NAS_Click", [this] { NAS_Click(); });
     LASItem = fileMenu->addAction("Load Animated Screensaver");
     LASItem->setShortcut(QKeySequence("Ctrl+O"));
-    connectCommand(LASItem, "Form1.LAS_Click", [this] { LAS_Click(); });
+    forms::connectCommand(LASItem, "Form1.LAS_Click", [this] { LAS_Click(); });
     fileMenu->addSeparator();
     makeScreensaverItem = fileMenu->addAction("Make Screensaver");
     makeScreensaverItem->setShortcut(QKeySequence("Ctrl+M"));
-    connectCommand(makeScreensaverItem, "Form1.makeScreensaver_Click", [this] { makeScreensaver_Click(); });
+    forms::connectCommand(makeScreensaverItem, "Form1.makeScreensaver_Click", [this] { makeScreensaver_Click(); });
     fileMenu->addSeparator();
     theSaveItem = fileMenu->addAction("Save");
     theSaveItem->setShortcut(QKeySequence("Ctrl+S"));
-    connectCommand(theSaveItem, "Form1.theSave_Click", [this] { theSave_Click(); });
+    forms::connectCommand(theSaveItem, "Form1.theSave_Click", [this] { theSave_Click(); });
     saveasItem = fileMenu->addAction("Save As");
-    connectCommand(saveasItem, "Form1.saveas_Click", [this] { saveas_Click(); });
+    forms::connectCommand(saveasItem, "Form1.saveas_Click", [this] { saveas_Click(); });
     fileMenu->addSeparator();
     exitItem = fileMenu->addAction("Close Window");
-    connectCommand(exitItem, "Form1.exit_Click", [this] { exit_Click(); });
+    forms::connectCommand(exitItem, "Form1.exit_Click", [this] { exit_Click(); });
     fileMenu->addSeparator();
     clearRecetItem = fileMenu->addAction("Clear Recent Files");
-    connectCommand(clearRecetItem, "Form1.clearRecet_Click", [this] { clearRecet_Click(); });
+    forms::connectCommand(clearRecetItem, "Form1.clearRecet_Click", [this] { clearRecet_Click(); });
     fileMenu->addSeparator();
     for (int i = 0; i < 5; ++i) {
         RecentFile[i] = fileMenu->addAction("Recent File");
         RecentFile[i]->setVisible(false);
         RecentFile[i]->setEnabled(false);
-        connectCommand(RecentFile[i], "Form1.RecentFile_Click", [this, i] { RecentFile_Click(i); });
+        forms::connectCommand(RecentFile[i], "Form1.RecentFile_Click", [this, i] { RecentFile_Click(i); });
     }
     fileMenu->addSeparator();
     realexitItem = fileMenu->addAction("Exit");
-    connectCommand(realexitItem, "Form1.realexit_Click", [this] { realexit_Click(); });
+    forms::connectCommand(realexitItem, "Form1.realexit_Click", [this] { realexit_Click(); });
 
     editMenu = new QMenu("Edit", this);
     undoItem = editMenu->addAction("Undo");
@@ -136,7 +132,7 @@ void Form1::buildMenus() {
     helpMenu = new QMenu("Help", this);
     tutorialsItem = helpMenu->addAction("Tutorials");
     tutorialsItem->setShortcut(QKeySequence("F1"));
-    connectCommand(tutorialsItem, "Form1.tutorials_Click", [this] { tutorials_Click(); });
+    forms::connectCommand(tutorialsItem, "Form1.tutorials_Click", [this] { tutorials_Click(); });
 }
 
 void Form1::Form_Load() {

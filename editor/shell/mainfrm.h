@@ -54,6 +54,7 @@ public:
     void saveRecentFiles();
     void addRecentFile(const std::string& theFile, const std::string& fileTitle);
     void flagRecentFilesChanged();
+    // The list that the items show; each item k opens the path of entry k + 1.
     const RecentFilesList& recentFiles() const { return recent_; }
 
     // Called by the editor window when it closes: the frame's own menus come back.
@@ -64,7 +65,6 @@ public:
     // ---- state ----
     QPointer<Form1> currentForm;
     bool fileUpdate = false;
-    std::array<QString, 5> recentFilePaths;
     forms::CommonDialog dlg;  // Load
     QTimer Timer1;            // 10000 ms: resets fileUpdate after Clear Recent Files
 
@@ -82,10 +82,11 @@ public:
     QAction* aboutItem = nullptr;
 
     QMdiArea* mdiArea = nullptr;
-    Form2* welcome = nullptr;
-    forms::FormWindow* welcomeWindow = nullptr;
-    AboutDialog* aboutDialog = nullptr;
-    forms::FormWindow* aboutWindow = nullptr;
+    // Null again once the user has closed the window (the welcome window is deleted on close).
+    QPointer<Form2> welcome;
+    QPointer<forms::FormWindow> welcomeWindow;
+    QPointer<AboutDialog> aboutDialog;
+    QPointer<forms::FormWindow> aboutWindow;
 
     // Ends the program at once; tests replace it.
     std::function<void()> endProgram;
@@ -96,14 +97,10 @@ public:
 private:
     void buildMenus();
     void showMenus(const QList<QMenu*>& menus);
-    void showRecentItems();
 
     RecentFilesList recent_;
     QPointer<Form1> editor_;
     QPointer<forms::FormWindow> editorWindow_;
 };
-
-// Menu captions show "&" as itself.
-QString menuCaption(const QString& text);
 
 }  // namespace editor

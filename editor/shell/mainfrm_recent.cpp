@@ -1,30 +1,14 @@
 #include "editor/shell/form1.h"
 #include "editor/shell/mainfrm.h"
+#include "editor/shell/recent_menu.h"
 
 #include "editor/forms/vb_errors.h"
 
 namespace editor {
 
-void MainFrm::showRecentItems() {
-    for (int i = 0; i < 5; ++i) {
-        RecentFile[i]->setVisible(false);
-        RecentFile[i]->setEnabled(false);
-        recentFilePaths[i].clear();
-    }
-    RecentFile[0]->setText("No Recent Files");
-    RecentFile[0]->setVisible(true);
-    const auto& entries = recent_.entries();
-    for (std::size_t k = 0; k < entries.size() && k < 5; ++k) {
-        RecentFile[k]->setText(menuCaption(qs(entries[k].title)));
-        recentFilePaths[k] = qs(entries[k].path);
-        RecentFile[k]->setEnabled(true);
-        RecentFile[k]->setVisible(true);
-    }
-}
-
 void MainFrm::readRecentFiles() {
     forms::resumeNext([this] { recent_.read(); });
-    showRecentItems();
+    showRecentItems(RecentFile, recent_.entries());
 }
 
 void MainFrm::saveRecentFiles() { recent_.save(); }
@@ -70,7 +54,7 @@ void MainFrm::RecentFile_Click(int index) {
 
 void MainFrm::clearrecent_Click() {
     forms::resumeNext([this] { recent_.clear(); });
-    showRecentItems();
+    showRecentItems(RecentFile, recent_.entries());
     fileUpdate = true;
     Timer1.start();
     readRecentFiles();

@@ -4,6 +4,7 @@
 #include "editor/shell/welcome_window.h"
 
 #include "editor/forms/font_check.h"
+#include "editor/forms/menu_command.h"
 #include "editor/forms/twips.h"
 #include "editor/forms/vb_errors.h"
 
@@ -11,21 +12,6 @@
 #include <QMenuBar>
 
 namespace editor {
-
-namespace {
-
-// Runs a menu command; no failure leaves the event handler.
-void connectCommand(QAction* action, const char* name, std::function<void()> command) {
-    QObject::connect(action, &QAction::triggered, action,
-                     [name, command = std::move(command)] { forms::guardEvent(name, command); });
-}
-
-}  // namespace
-
-QString menuCaption(const QString& text) {
-    QString caption = text;
-    return caption.replace("&", "&&");
-}
 
 MainFrm::MainFrm(forms::FormServices& services, std::filesystem::path programFolder)
     : services(services),
@@ -55,32 +41,32 @@ MainFrm::~MainFrm() = default;
 void MainFrm::buildMenus() {
     fileMenu = new QMenu("File", this);
     NASItem = fileMenu->addAction("New Animated Screensaver");
-    connectCommand(NASItem, "mainFrm.NAS_Click", [this] { NAS_Click(); });
+    forms::connectCommand(NASItem, "mainFrm.NAS_Click", [this] { NAS_Click(); });
     LASItem = fileMenu->addAction("Load Animated Screensaver");
-    connectCommand(LASItem, "mainFrm.LAS_Click", [this] { LAS_Click(); });
+    forms::connectCommand(LASItem, "mainFrm.LAS_Click", [this] { LAS_Click(); });
     fileMenu->addSeparator();
     saveItem = fileMenu->addAction("Save");
     saveAsItem = fileMenu->addAction("Save As");
     fileMenu->addSeparator();
     clearrecentItem = fileMenu->addAction("Clear Recent Files");
-    connectCommand(clearrecentItem, "mainFrm.clearrecent_Click", [this] { clearrecent_Click(); });
+    forms::connectCommand(clearrecentItem, "mainFrm.clearrecent_Click", [this] { clearrecent_Click(); });
     fileMenu->addSeparator();
     for (int i = 0; i < 5; ++i) {
         RecentFile[i] = fileMenu->addAction("Recent File");
         RecentFile[i]->setVisible(false);
         RecentFile[i]->setEnabled(false);
-        connectCommand(RecentFile[i], "mainFrm.RecentFile_Click", [this, i] { RecentFile_Click(i); });
+        forms::connectCommand(RecentFile[i], "mainFrm.RecentFile_Click", [this, i] { RecentFile_Click(i); });
     }
     fileMenu->addSeparator();
     exitItem = fileMenu->addAction("Exit");
-    connectCommand(exitItem, "mainFrm.exit_Click", [this] { exit_Click(); });
+    forms::connectCommand(exitItem, "mainFrm.exit_Click", [this] { exit_Click(); });
 
     helpMenu = new QMenu("Help", this);
     tutorialsItem = helpMenu->addAction("Tutorials");
-    connectCommand(tutorialsItem, "mainFrm.tutorials_Click", [this] { tutorials_Click(); });
+    forms::connectCommand(tutorialsItem, "mainFrm.tutorials_Click", [this] { tutorials_Click(); });
     helpMenu->addSeparator();
     aboutItem = helpMenu->addAction("About Brel Screensaver Editor...");
-    connectCommand(aboutItem, "mainFrm.about_Click", [this] { about_Click(); });
+    forms::connectCommand(aboutItem, "mainFrm.about_Click", [this] { about_Click(); });
 }
 
 void MainFrm::showMenus(const QList<QMenu*>& menus) {

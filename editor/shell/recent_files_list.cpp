@@ -73,6 +73,9 @@ void RecentFilesList::save() const {
 }
 
 bool RecentFilesList::add(const std::string& path, const std::string& title) {
+    // The file holds one title or path per line.
+    for (const std::string* text : {&path, &title})
+        if (text->find_first_of("\r\n") != std::string::npos) return false;
     for (const RecentEntry& e : entries_)
         if (e.title == title) return false;
     entries_.insert(entries_.begin(), RecentEntry{title, path});

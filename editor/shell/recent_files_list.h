@@ -30,7 +30,8 @@ public:
     void save() const;
 
     // Puts (title, path) on top and drops a sixth entry. Returns false, changing nothing, when
-    // an entry of that title (same letter case) is listed already.
+    // an entry of that title (same letter case) is listed already, or when the title or path
+    // holds a line break, which the file cannot carry.
     bool add(const std::string& path, const std::string& title);
 
     // Drops entry `index` (0-based); nothing for an index outside the list.

@@ -23,19 +23,22 @@ inline constexpr int kMaxSprites = 250;
 inline constexpr int kMaxPaths = 500;
 inline constexpr int kMaxPointRows = 1000;  // every point one row, every path one more
 
-// Checks that the document can be written and read back unchanged: no "&", "[", "+" or line
-// break in the screensaver name or music, a sprite's name, description or image, a path name
-// or a point's sound, and no more sprites, paths and points than the reader holds. The first
-// offence raises a BadScriptValue error whose description, meant for the user, names it.
+// Checks that the document can be written and read back unchanged: no "&", "[", "+", tab,
+// line break or other whitespace but the space in the screensaver name or music value, a
+// sprite's name, description or image, a path name or a point's sound; none of the sprite's,
+// path's or point's values equal to "<Sprite>", "<Path>" or "<Point>"; no "|" in the music
+// value but the one before its loop flag (music is the value as written: path, "|", flag); and
+// no more sprites, paths and points than the reader holds. The first offence raises a
+// BadScriptValue error whose description, meant for the user, names it.
 void checkScriptValues(const std::string& name, const std::string& music, const SpriteList& sprites);
 
 // The whole file content that saveScript writes: CR LF, the token line, CR LF.
 std::string scriptText(const std::string& name, const std::string& music, const SpriteList& sprites,
                        std::int16_t red, std::int16_t blue, std::int16_t green);
 
-// Writes the script after checkScriptValues. The new content goes to a temporary file beside
-// the target that then replaces it, so a failed write never destroys the existing file; a
-// failure is a FileAccess error (a refused value a BadScriptValue error).
+// Writes the script after checkScriptValues, through replaceFileContents: a failed write never
+// destroys the existing file. A failure is a FileAccess error (a refused value a
+// BadScriptValue error).
 void saveScript(const std::filesystem::path& file, const std::string& name, const std::string& music,
                 const SpriteList& sprites, std::int16_t red, std::int16_t blue, std::int16_t green);
 

@@ -114,7 +114,12 @@ public:
             step([&] { sprite.imageHeight = forms::strictInt16(item(spriteGroup, 6)); });
             step([&] { sprite.description = item(spriteGroup, 7); });
             sprite.paths = forms::DocList<PathRecord>::created();
-            for (int p = 0; p < sprite.pathCount; ++p) sprite.paths.append(buildPath());
+            for (int p = 0; p < sprite.pathCount; ++p) {
+                // Past the first sprite a path that no group is left for would be dropped
+                // unnamed below: a sprite announcing thousands of paths builds none of them.
+                if (!strict_ && nextPath_ >= g_.paths.size()) break;
+                sprite.paths.append(buildPath());
+            }
             // Paths without a name are left out with their points.
             for (int p = sprite.paths.count(); p >= 1; --p)
                 if (sprite.paths.at(p).name.empty()) sprite.paths.remove(p);

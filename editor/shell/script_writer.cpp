@@ -1,30 +1,42 @@
 #include "editor/shell/script_file.h"
 
+#include "editor/shell/file_replacement.h"
+
 #include "editor/forms/number_text.h"
 #include "editor/forms/vb_errors.h"
 
-#include <cstdio>
-#include <fstream>
-#include <system_error>
-#include <unistd.h>
+#include <algorithm>
 
 namespace editor::Module1 {
 
 namespace {
 
 const char* kScriptLimits =
-    "Screensaver scripts cannot carry \"&\", \"[\", \"+\" or line breaks in names, descriptions, "
-    "images, path names, music or sounds. The file was not saved.";
+    "Screensaver scripts cannot carry \"&\", \"[\", \"+\", tabs or line breaks in names, descriptions, "
+    "images, path names, music or sounds; the music cannot hold \"|\", nor a sprite's or path's value be just "
+    "\"<Sprite>\", \"<Path>\" or \"<Point>\". The file was not saved.";
 
-// What in value the format cannot carry; empty when it can carry all of it.
+// What in value the format cannot carry, said as "holds ..." or "is ..."; empty when it can
+// carry all of it. The script library drops every whitespace character but the space, which
+// travels as "+".
 std::string unwritable(const std::string& value) {
     for (char c : value) {
-        if (c == '&') return "\"&\"";
-        if (c == '[') return "\"[\"";
-        if (c == '+') return "\"+\"";
-        if (c == '\r' || c == '\n') return "a line break";
+        if (c == '&') return "holds \"&\"";
+        if (c == '[') return "holds \"[\"";
+        if (c == '+') return "holds \"+\"";
+        if (c == '\r' || c == '\n') return "holds a line break";
+        if (c == '\t') return "holds a tab";
+        if (c == '\v' || c == '\f') return "holds a whitespace character other than a space";
     }
     return {};
+}
+
+// The same for a value of a sprite, path or point: both readers take one that equals a marker
+// for the marker itself. (The header's values are read by their place and may be anything.)
+std::string unwritableInGroup(const std::string& value) {
+    for (const char* marker : {"<Sprite>", "<Path>", "<Point>"})
+        if (value == marker) return std::string("is \"") + marker + "\", which marks a part of the script";
+    return unwritable(value);
 }
 
 void refuse(const std::string& what) {
@@ -57,23 +69,25 @@ void checkScriptValues(const std::string& name, const std::string& music, const 
                          " points; a screensaver script holds at most " + std::to_string(kMaxSprites) +
                          " sprites, " + std::to_string(kMaxPaths) + " paths and " + std::to_string(kMaxPointRows) +
                          " points and paths together. The file was not saved.");
-    if (auto bad = unwritable(name); !bad.empty()) refuse("The screensaver name holds " + bad + ".");
-    if (auto bad = unwritable(music); !bad.empty()) refuse("The background music holds " + bad + ".");
+    if (auto bad = unwritable(name); !bad.empty()) refuse("The screensaver name " + bad + ".");
+    if (auto bad = unwritable(music); !bad.empty()) refuse("The background music " + bad + ".");
+    // The loader splits the music value at every "|": only the one before the loop flag may stand.
+    if (std::count(music.begin(), music.end(), '|') > 1) refuse("The background music holds \"|\".");
     for (int s = 1; s <= sprites.count(); ++s) {
         const SpriteRecord& sprite = sprites.at(s);
         const std::string who = "The sprite \"" + sprite.name + "\"";
-        if (auto bad = unwritable(sprite.name); !bad.empty()) refuse(who + ": its name holds " + bad + ".");
-        if (auto bad = unwritable(sprite.description); !bad.empty())
-            refuse(who + ": its description holds " + bad + ".");
-        if (auto bad = unwritable(sprite.image); !bad.empty()) refuse(who + ": its image holds " + bad + ".");
+        if (auto bad = unwritableInGroup(sprite.name); !bad.empty()) refuse(who + ": its name " + bad + ".");
+        if (auto bad = unwritableInGroup(sprite.description); !bad.empty())
+            refuse(who + ": its description " + bad + ".");
+        if (auto bad = unwritableInGroup(sprite.image); !bad.empty()) refuse(who + ": its image " + bad + ".");
         for (int p = 1; p <= sprite.paths.count(); ++p) {
             const PathRecord& path = sprite.paths.at(p);
-            if (auto bad = unwritable(path.name); !bad.empty())
-                refuse(who + ": the name of its path " + std::to_string(p) + " holds " + bad + ".");
+            if (auto bad = unwritableInGroup(path.name); !bad.empty())
+                refuse(who + ": the name of its path " + std::to_string(p) + " " + bad + ".");
             for (int q = 1; q <= path.points.count(); ++q) {
-                if (auto bad = unwritable(path.points.at(q).sound); !bad.empty())
+                if (auto bad = unwritableInGroup(path.points.at(q).sound); !bad.empty())
                     refuse(who + ": the sound of point " + std::to_string(q) + " of its path \"" + path.name +
-                           "\" holds " + bad + ".");
+                           "\" " + bad + ".");
             }
         }
     }
@@ -138,31 +152,7 @@ std::string scriptText(const std::string& name, const std::string& music, const 
 void saveScript(const std::filesystem::path& file, const std::string& name, const std::string& music,
                 const SpriteList& sprites, std::int16_t red, std::int16_t blue, std::int16_t green) {
     checkScriptValues(name, music, sprites);
-    const std::string content = scriptText(name, music, sprites, red, blue, green);
-
-    // Write beside the target and replace it only once the new content is complete.
-    std::filesystem::path temporary = file;
-    temporary += ".saving-" + std::to_string(::getpid());
-    auto fail = [&](const std::string& why) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        forms::raise(forms::ErrorKind::FileAccess, why);
-    };
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) fail("The file " + file.string() + " could not be written.");
-        out.write(content.data(), static_cast<std::streamsize>(content.size()));
-        out.flush();
-        if (!out) fail("The file " + file.string() + " could not be written.");
-    }
-    std::error_code ec;
-    // The replaced file keeps its permissions.
-    const auto status = std::filesystem::status(file, ec);
-    if (!ec && std::filesystem::exists(status))
-        std::filesystem::permissions(temporary, status.permissions(), ec);
-    ec.clear();
-    std::filesystem::rename(temporary, file, ec);
-    if (ec) fail("The file " + file.string() + " could not be replaced: " + ec.message() + ".");
+    replaceFileContents(file, scriptText(name, music, sprites, red, blue, green));
 }
 
 }  // namespace editor::Module1

@@ -510,7 +510,7 @@ TEST(EditorRecentFiles, ThreeEntriesShowThreeItems) {
     frame.MDIForm_Load();
     EXPECT_EQ(recentItems(frame.RecentFile),
               (std::vector<std::pair<QString, bool>>{{"a.scc", true}, {"b.scc", true}, {"c.scc", true}}));
-    EXPECT_EQ(frame.recentFilePaths[1], "/x/b.scc");
+    EXPECT_EQ(frame.recentFiles().entries().at(1).path, "/x/b.scc");
     EXPECT_FALSE(frame.RecentFile[3]->isVisible());
     EXPECT_FALSE(frame.RecentFile[4]->isVisible());
 }

@@ -153,7 +153,7 @@ TEST(DocumentViews, PathViewWithoutASpriteAndLookUps) {
     EXPECT_EQ(f->findPath("side"), 0);
 }
 
-TEST(DetailsPanel, ColourBoxesStoreRoundedSixteenBitValues) {
+TEST(DetailsPanel, ColourBoxesStoreTheLeadingNumberRoundedToSixteenBits) {
     Loaded s;
     editor::Form1* f = s.f;
     struct Case {
@@ -162,23 +162,31 @@ TEST(DetailsPanel, ColourBoxesStoreRoundedSixteenBitValues) {
         std::int16_t* field;
         int value;
     };
+    // Each box stores its text's leading number, 0 when it has none, halves to the even neighbour.
     const std::vector<Case> cases = {
         {f->dscr_Red, "12.5", &f->bgRed, 12},   {f->dscr_Red, "13.5", &f->bgRed, 14},
-        {f->dscr_Green, "200", &f->bgGreen, 200}, {f->dscr_Blue, "30", &f->bgBlue, 30},
-        {f->dscr_Red, "10", &f->bgRed, 10},
+        {f->dscr_Green, "7x", &f->bgGreen, 7},  {f->dscr_Green, "", &f->bgGreen, 0},
+        {f->dscr_Green, "green", &f->bgGreen, 0}, {f->dscr_Blue, " 3 0", &f->bgBlue, 30},
+        {f->dscr_Green, "200", &f->bgGreen, 200}, {f->dscr_Red, "10", &f->bgRed, 10},
     };
     for (const auto& c : cases) {
         c.box->setText(c.text);
-        EXPECT_EQ(*c.field, c.value) << c.text;
+        EXPECT_EQ(*c.field, c.value) << "\"" << c.text << "\"";
     }
     EXPECT_EQ(f->colorDisplayValue(), 10 + 256 * 200 + 65536 * 30);
-    // A text that is no number reaches whoever set it.
-    EXPECT_THROW(f->dscr_Green->setText(std::string("green")), forms::RuntimeError);
-    EXPECT_EQ(f->bgGreen, 200);
-    // Typed by the user it changes nothing and goes no further.
-    f->dscr_Blue->selectAll();
-    QTest::keyClicks(f->dscr_Blue, "x");
+    // Cleared by the user, the box stores 0.
+    f->dscr_Green->selectAll();
+    QTest::keyClick(f->dscr_Green, Qt::Key_Delete);
+    EXPECT_EQ(f->bgGreen, 0);
+    EXPECT_EQ(f->colorDisplayValue(), 10 + 65536 * 30);
+    // A number outside 16 bits is an overflow that reaches whoever set the text; typed, the key
+    // that made it changes nothing and the failure goes no further.
+    EXPECT_THROW(f->dscr_Blue->setText(std::string("70000")), forms::RuntimeError);
     EXPECT_EQ(f->bgBlue, 30);
+    f->dscr_Red->selectAll();
+    QTest::keyClicks(f->dscr_Red, "99999");
+    EXPECT_EQ(f->bgRed, 9999);
+    f->dscr_Red->setText(std::string("10"));
     f->dscr_Name->setText(std::string("Renamed"));
     f->dscr_Description->setText(std::string("C:\\m\\a.mp3"));
     EXPECT_EQ(f->scrName, "Renamed");
