@@ -43,6 +43,14 @@ void refuse(const std::string& what) {
     forms::raise(forms::ErrorKind::BadScriptValue, what + " " + kScriptLimits);
 }
 
+// A number as a script carries it. Every "+" reads back as a blank, so an exponent goes without
+// its plus sign (1E20): "1E+20" would come back as "1E 20", which is no number.
+std::string scriptNumber(double value) {
+    std::string text = forms::formatNumber(value);
+    std::erase(text, '+');
+    return text;
+}
+
 std::string spaced(std::string text) {
     replaceAllChars(' ', '+', text);
     return text;
@@ -124,7 +132,7 @@ std::string scriptText(const std::string& name, const std::string& music, const 
         put("<Sprite>");
         put(spaced(sprite.name));
         put(spaced(sprite.image));
-        put(forms::formatNumber(sprite.speed));
+        put(scriptNumber(sprite.speed));
         put(formatInteger(sprite.paths.count()));
         put(formatInteger(sprite.imageWidth));
         put(formatInteger(sprite.imageHeight));

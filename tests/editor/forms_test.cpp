@@ -4,6 +4,7 @@
 #include "editor/forms/common_dialog.h"
 #include "editor/forms/control_array.h"
 #include "editor/forms/font_check.h"
+#include "editor/forms/form_services.h"
 #include "editor/forms/list_box.h"
 #include "editor/forms/tab_control.h"
 #include "editor/forms/text_box.h"
@@ -75,6 +76,21 @@ TEST(TextBox, HandlerMaySetItsOwnBoxAgain) {
     box.setText(QString("tExT"));
     EXPECT_EQ(box.text(), "Text");
     EXPECT_EQ(seen, (std::vector<QString>{"tExT", "Text"}));
+}
+
+TEST(TextBox, KeepsTextsOfAnyLength) {
+    qtApp();
+    forms::TextBox box;
+    std::string stored;
+    box.onChange = [&] { stored = box.textStd(); };
+    const std::string longText = std::string(39999, 'x') + "y";  // beyond a line edit's usual 32767
+    box.setText(longText);
+    EXPECT_EQ(box.textStd(), longText);
+    EXPECT_EQ(stored, longText);
+    box.show();
+    box.end(false);
+    QTest::keyClicks(&box, "z");
+    EXPECT_EQ(stored, longText + "z");
 }
 
 TEST(ByteText, EveryByteStringSurvivesTheControls) {
@@ -232,6 +248,31 @@ TEST(CommonDialog, FiltersInQtForm) {
     EXPECT_EQ(forms::qtFileFilter("Image Files |*.jpg;*.gif;*.png;*.bmp|"), "Image Files (*.jpg *.gif *.png *.bmp)");
     EXPECT_EQ(forms::qtFileFilter("Sound Files (*.wav)(*.mp3) |*.wav;*.mp3|"),
               "Sound Files (*.wav)(*.mp3) (*.wav *.mp3)");
+}
+
+TEST(ShellOpen, OpensADocumentFromItsWorkingFolderOnly) {
+    struct Case {
+        QString fileOrAddress;
+        QString workingFolder;
+        QUrl opened;  // invalid: nothing is opened
+    };
+    const std::vector<Case> cases = {
+        {"tutIndex.html", "/opt/brel/Tutorial", QUrl::fromLocalFile("/opt/brel/Tutorial/tutIndex.html")},
+        {"tutIndex.html", "/opt/brel/Tutorial/", QUrl::fromLocalFile("/opt/brel/Tutorial/tutIndex.html")},
+        // Missing or not, the page is never looked for where the program was started.
+        {"tutIndex.html", "/no/such/folder", QUrl::fromLocalFile("/no/such/folder/tutIndex.html")},
+        {"tutIndex.html", "", QUrl()},
+        {"https://www.example.com/brel/", "", QUrl("https://www.example.com/brel/")},
+        {"/opt/brel/readme.html", "", QUrl::fromLocalFile("/opt/brel/readme.html")},
+        {"C:readme.html", "", QUrl()},
+    };
+    for (const auto& c : cases) {
+        const QUrl opened = forms::shellOpenAddress(c.fileOrAddress, c.workingFolder);
+        EXPECT_EQ(opened.isValid(), c.opened.isValid()) << c.fileOrAddress.toStdString();
+        if (c.opened.isValid()) {
+            EXPECT_EQ(opened, c.opened) << c.fileOrAddress.toStdString();
+        }
+    }
 }
 
 TEST(FontCheck, InstalledFacesAndTheirMetricStandIns) {

@@ -50,6 +50,44 @@ TEST(RecentFilesList, ATitleAlreadyListedChangesNothing) {
     EXPECT_TRUE(list.add("/b/Stars.scc", "Stars.scc"));  // letter case counts
 }
 
+TEST(RecentFilesList, AddingAsATable) {
+    // A line break in a title or path would split its entry over more lines of the file, and
+    // items would then open paths that do not match their titles: such entries are refused.
+    struct Case {
+        const char* name;
+        std::string path;
+        std::string title;
+        bool added;
+    };
+    const std::vector<Case> cases = {
+        {"plain", "/x/new.scc", "new.scc", true},
+        {"spaces and ampersands", "/x/a b&c.scc", "a b&c.scc", true},
+        {"LF in the title", "/x/a\nb.scc", "a\nb.scc", false},
+        {"CR in the title only", "/x/ab.scc", "a\rb.scc", false},
+        {"LF in the folder of the path", "/x\n/evil/ab.scc", "ab.scc", false},
+        {"CR LF in the path", "/x/ab.scc\r\n/etc/passwd", "ab.scc", false},
+        {"title already listed", "/other/one.scc", "one.scc", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder folder;
+        RecentFilesList list(folder / "recentFiles.txt");
+        ASSERT_TRUE(list.add("/x/one.scc", "one.scc"));
+        list.save();
+        EXPECT_EQ(list.add(c.path, c.title), c.added);
+        list.save();
+        RecentFilesList again(folder / "recentFiles.txt");
+        again.read();
+        EXPECT_EQ(again.entries(), list.entries());
+        if (c.added) {
+            EXPECT_EQ(list.entries(), (std::vector<RecentEntry>{{c.title, c.path}, {"one.scc", "/x/one.scc"}}));
+        } else {
+            EXPECT_EQ(list.entries(), (std::vector<RecentEntry>{{"one.scc", "/x/one.scc"}}));
+            EXPECT_EQ(readBytes(folder / "recentFiles.txt"), "one.scc\r\n/x/one.scc\r\n");
+        }
+    }
+}
+
 TEST(RecentFilesList, ReadingAsATable) {
     struct Case {
         const char* name;

@@ -6,6 +6,8 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
+
 namespace {
 
 using editor::EffectEntry;
@@ -127,6 +129,22 @@ TEST(EditorScriptWriter, RealCountsAreWrittenNotPathCount) {
     EXPECT_NE(text.find("<Sprite>&Sprite+1&C:\\img\\star+one.png&2.5&2&"), std::string::npos);
 }
 
+TEST(EditorScriptWriter, SpeedsOfAnySizeReadBack) {
+    // A "+" reads back as a blank, so an exponent is written without its plus sign.
+    const std::vector<std::pair<double, std::string>> cases = {
+        {2.5, "&2.5&"}, {1e20, "&1E20&"}, {-2.5e16, "&-2.5E16&"}, {1.25e-7, "&1.25E-07&"}, {0, "&0&"}};
+    for (const auto& [speed, written] : cases) {
+        SCOPED_TRACE(written);
+        SpriteList sprites = sampleSprites();
+        sprites.at(2).speed = speed;  // past the first sprite a bad number would just be skipped
+        const std::string text = M::scriptText("n", "|1", sprites, 0, 0, 0);
+        EXPECT_NE(text.find("<Sprite>&Hello+there&Text" + written), std::string::npos) << text;
+        Loaded l = loadText(text);
+        ASSERT_EQ(l.result, 1);
+        EXPECT_EQ(l.sprites.at(2).speed, speed);
+    }
+}
+
 TEST(EditorScriptWriter, EffectListTextAsATable) {
     struct Case {
         EffectList list;
@@ -166,6 +184,30 @@ TEST(EditorScriptWriter, RefusesValuesTheFormatCannotCarry) {
         {"sound with CR",
          [](std::string&, std::string&, SpriteList& s) { s.at(1).paths.at(1).points.at(2).sound = "a\r.wav|0"; },
          "The sprite \"Sprite 1\": the sound of point 2 of its path \"Path 1\" holds a line break."},
+        {"description that is a path marker",
+         [](std::string&, std::string&, SpriteList& s) { s.at(1).description = "<Path>"; },
+         "The sprite \"Sprite 1\": its description is \"<Path>\", which marks a part of the script."},
+        {"image that is a sprite marker", [](std::string&, std::string&, SpriteList& s) { s.at(2).image = "<Sprite>"; },
+         "The sprite \"Hello there\": its image is \"<Sprite>\""},
+        {"sprite name that is a point marker",
+         [](std::string&, std::string&, SpriteList& s) { s.at(1).name = "<Point>"; },
+         "The sprite \"<Point>\": its name is \"<Point>\""},
+        {"path name that is a sprite marker",
+         [](std::string&, std::string&, SpriteList& s) { s.at(1).paths.at(1).name = "<Sprite>"; },
+         "The sprite \"Sprite 1\": the name of its path 1 is \"<Sprite>\""},
+        {"sound that is a path marker",
+         [](std::string&, std::string&, SpriteList& s) { s.at(2).paths.at(1).points.at(1).sound = "<Path>"; },
+         "The sprite \"Hello there\": the sound of point 1 of its path \"Path 1\" is \"<Path>\""},
+        {"description with a tab", [](std::string&, std::string&, SpriteList& s) { s.at(1).description = "A\tstar"; },
+         "The sprite \"Sprite 1\": its description holds a tab."},
+        {"screensaver name with a form feed", [](std::string& n, std::string&, SpriteList&) { n = "a\fb"; },
+         "The screensaver name holds a whitespace character other than a space."},
+        {"image with a vertical tab", [](std::string&, std::string&, SpriteList& s) { s.at(1).image = "a\v.png"; },
+         "The sprite \"Sprite 1\": its image holds a whitespace character other than a space."},
+        {"music path with |", [](std::string&, std::string& m, SpriteList&) { m = "my|song.mp3|1"; },
+         "The background music holds \"|\"."},
+        {"music with a tab", [](std::string&, std::string& m, SpriteList&) { m = "a\t.mp3|1"; },
+         "The background music holds a tab."},
     };
     for (const auto& c : cases) {
         ScratchFolder folder;
@@ -379,6 +421,26 @@ TEST(EditorScriptReader, CorruptScriptsFailWithTheLoadMessage) {
                   "There was a problem loading the file. It is either corrupted or the not a valid *.scc file");
         EXPECT_FALSE(l.sprites.exists());  // the caller's list is not replaced
     }
+}
+
+TEST(EditorScriptReader, PathsAnnouncedWithoutTheirGroupsCostNothing) {
+    // Sprite 2 announces 32767 paths and takes the 249 path groups that follow; sprites 3 to 250
+    // announce as many and find none left. Such paths are dropped unbuilt: a reader that made
+    // each of them first spent seconds on this 17 KB file.
+    std::string script = "\r\n[scrScript]&n&|1&0&0&0&250&<Sprite>&S&img&1&1&1&1&d&<Path>&1&0&P&<Point>&&0&0&0&5&6&&";
+    for (int i = 0; i < 249; ++i) script += "<Sprite>&T&img&1&32767&1&1&d&<Path>&1&0&Q&<Point>&&0&0&0&7&8&&";
+    const auto started = std::chrono::steady_clock::now();
+    Loaded l = loadText(script);
+    const auto took = std::chrono::steady_clock::now() - started;
+    ASSERT_EQ(l.result, 1);
+    ASSERT_EQ(l.sprites.count(), 250);
+    EXPECT_EQ(l.sprites.at(1).paths.count(), 1);
+    EXPECT_EQ(l.sprites.at(1).paths.at(1).points.at(1).y, 6);
+    ASSERT_EQ(l.sprites.at(2).paths.count(), 249);
+    EXPECT_EQ(l.sprites.at(2).paths.at(249).points.at(1).y, 8);
+    for (int s = 3; s <= 250; ++s) EXPECT_EQ(l.sprites.at(s).paths.count(), 0) << s;
+    EXPECT_EQ(l.sprites.at(250).pathCount, 32767);
+    EXPECT_LT(took, std::chrono::milliseconds(300));
 }
 
 TEST(EditorScriptReader, AMissingFileGivesNoTokensAndFails) {

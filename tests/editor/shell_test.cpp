@@ -66,7 +66,7 @@ TEST(EditorStartUp, FrameWelcomeAndEmptyEditorWindow) {
     EXPECT_EQ(s.frame->windowTitle(), "Brel Screensaver Editor Version 1.00");
     EXPECT_TRUE(s.frame->isMaximized());
 
-    ASSERT_NE(s.frame->welcome, nullptr);
+    ASSERT_FALSE(s.frame->welcome.isNull());
     EXPECT_EQ(s.frame->welcomeWindow->windowTitle(), " ");
     EXPECT_TRUE(s.frame->welcomeWindow->isVisible());
     EXPECT_EQ(s.frame->welcome->Label1->text(), editor::Form2::kWelcomeText);
@@ -98,6 +98,16 @@ TEST(EditorStartUp, FrameWelcomeAndEmptyEditorWindow) {
     // While the editor window is open its menus stand in the menu bar; Edit is hidden.
     EXPECT_EQ(menuTitles(s.frame->menuBar()), (std::vector<QString>{"File", "Help"}));
     EXPECT_EQ(s.frame->menuBar()->actions().size(), 3);
+}
+
+TEST(EditorStartUp, TheFrameForgetsTheWelcomeWindowOnceTheUserClosesIt) {
+    EditorSession s;
+    ASSERT_FALSE(s.frame->welcomeWindow.isNull());
+    s.frame->welcomeWindow->close();
+    editor_test::flushDeletes();
+    EXPECT_TRUE(s.frame->welcomeWindow.isNull());
+    EXPECT_TRUE(s.frame->welcome.isNull());
+    EXPECT_EQ(s.frame->mdiArea->subWindowList().size(), 1);  // the editor window
 }
 
 TEST(EditorStartUp, EditorMenusCarryTheirCaptionsAndShortcuts) {
@@ -374,6 +384,49 @@ TEST(EditorFiles, MusicValueAndLoopBox) {
     }
 }
 
+TEST(EditorFiles, NoMusicValueStopsALoadHalfway) {
+    // The flag part is read as its leading number rounded to a whole value, of any size; the
+    // music may have any number of "|" parts.
+    std::string manyParts = "x.mp3";
+    for (int i = 1; i <= 20; ++i) manyParts += "|" + std::to_string(i);
+    struct Case {
+        std::string music;
+        std::string shownMusic;
+        bool loop;
+    };
+    const std::vector<Case> cases = {
+        {"x.mp3|70000", "x.mp3", true},      {"x.mp3|-40000", "x.mp3", true}, {"x.mp3|1e999", "x.mp3", true},
+        {"x.mp3|0.4", "x.mp3", false},        {"x.mp3|-0.6", "x.mp3", true},   {"x.mp3|yes", "x.mp3", false},
+        {manyParts, "x.mp3", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.music);
+        EditorSession s;
+        s.answers.answerFile(s.script("old.scc", kStars));
+        s.editor()->LASItem->trigger();
+        s.editor()->bg_Loop->setChecked(!c.loop);
+        std::string script = kStars;
+        const std::string music = "C:\\music\\calm+night.mp3|1";
+        script.replace(script.find(music), music.size(), c.music);
+        const auto file = s.script("music.scc", script);
+        s.answers.answerFile(file);
+        s.editor()->LASItem->trigger();
+        editor::Form1* f = s.editor();
+        ASSERT_NE(f, nullptr);
+        EXPECT_TRUE(s.answers.messages.empty());
+        EXPECT_EQ(f->scrMusic, c.shownMusic);
+        EXPECT_EQ(f->dscr_Description->textStd(), c.shownMusic);
+        EXPECT_EQ(f->bg_Loop->isChecked(), c.loop);
+        // The load went to its end: first sprite and path selected, named, listed.
+        EXPECT_EQ(f->spr_List->listIndex(), 0);
+        EXPECT_EQ(f->pathList->listIndex(), 0);
+        EXPECT_EQ(f->pointList->listCount(), 3);
+        EXPECT_EQ(f->scrFilename, "music.scc");
+        EXPECT_EQ(f->scrFullFilename, file.string());
+        EXPECT_EQ(s.frame->recentFiles().entries().at(0), (editor::RecentEntry{"music.scc", file.string()}));
+    }
+}
+
 TEST(EditorFiles, ACorruptFileShowsTheMessageClosesTheWindowAndLeavesNoRecentEntry) {
     EditorSession s;
     const auto bad = s.script("bad.scc", "this is no screensaver script\r\n");
@@ -473,6 +526,29 @@ TEST(EditorRecentFiles, AnEntryWhoseFileIsGoneIsDroppedFromBothMenus) {
     ASSERT_NE(s.editor(), nullptr);
     EXPECT_EQ(s.editor()->scrFilename, "b.scc");
     EXPECT_EQ(recentItems(s.editor()->RecentFile), (std::vector<std::pair<QString, bool>>{{"b.scc", true}}));
+}
+
+TEST(EditorRecentFiles, AFileNameWithALineBreakOpensButIsNotListed) {
+    EditorSession s;
+    const auto a = s.script("a.scc", kStars);
+    s.answers.answerFile(a);
+    s.editor()->LASItem->trigger();
+    const auto odd = s.script("two\nlines.scc", kStars);
+    s.answers.answerFile(odd);
+    s.editor()->LASItem->trigger();
+    EXPECT_EQ(s.editor()->scrFilename, "two\nlines.scc");
+    EXPECT_EQ(s.editor()->sprites.count(), 2);
+    // Save As under such a name writes the file and leaves the list as it was.
+    const auto copy = s.folder / "copy\r.scc";
+    s.answers.answerFile(copy);
+    s.editor()->saveasItem->trigger();
+    EXPECT_EQ(readBytes(copy), kStars);
+    const std::string listed = "a.scc\r\n" + a.string() + "\r\n";
+    EXPECT_EQ(readBytes(s.folder / "recentFiles.txt"), listed);
+    EXPECT_EQ(recentItems(s.frame->RecentFile), (std::vector<std::pair<QString, bool>>{{"a.scc", true}}));
+    EXPECT_EQ(recentItems(s.editor()->RecentFile), (std::vector<std::pair<QString, bool>>{{"a.scc", true}}));
+    s.editor()->RecentFile[0]->trigger();
+    EXPECT_EQ(s.editor()->scrFullFilename, a.string());
 }
 
 TEST(EditorRecentFiles, ClearEmptiesTheFileAndBothMenus) {
