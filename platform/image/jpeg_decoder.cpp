@@ -32,11 +32,13 @@ void onError(j_common_ptr info)
     fail(info);
 }
 
-// Data that ends before the image its header describes does: the header lies or the file
-// was cut short. libjpeg would make up the rest; the image is refused instead.
+// Coded data that ends before the blocks its header announces: the header lies or the file
+// was cut short. libjpeg would make up the rest; the image is refused instead. (Running
+// out of bytes only while reading ahead, as a file without its end marker does, is no
+// loss and passes.)
 void onMessage(j_common_ptr info, int level)
 {
-    if (level < 0 && (info->err->msg_code == JWRN_JPEG_EOF || info->err->msg_code == JWRN_HIT_MARKER))
+    if (level < 0 && info->err->msg_code == JWRN_HIT_MARKER)
         fail(info);
 }
 

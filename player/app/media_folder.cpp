@@ -1,5 +1,7 @@
 #include "player/app/media_folder.h"
 
+#include "player/media/media_file.h"
+
 #include <cstdlib>
 #include <string>
 #include <system_error>
@@ -46,10 +48,7 @@ MediaFolder::~MediaFolder()
 
 std::filesystem::path MediaFolder::fileFor(const std::string& name) const
 {
-    if (!ok() || name.empty() || name == "." || name == ".." ||
-        name.find('/') != std::string::npos || name.find('\0') != std::string::npos)
-        return {};
-    return path_ / name;
+    return mediaFileIn(path_, name);
 }
 
 void MediaFolder::remove()

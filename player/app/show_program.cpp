@@ -4,6 +4,7 @@
 #include "player/app/input_arming.h"
 #include "player/app/media_folder.h"
 #include "player/app/player.h"
+#include "player/app/show_folder_guard.h"
 #include "player/app/stop_signals.h"
 #include "player/render/renderer.h"
 #include "player/runtime/text_style.h"
@@ -12,35 +13,13 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
+#include <cstdio>
 #include <ctime>
+#include <exception>
 #include <system_error>
 #include <vector>
 
 namespace {
-// The show folder, for an exit that does not come back through runShow (the display's
-// library ends the process when its connection breaks). A plain buffer: it must still be
-// there while exit handlers run.
-char folderAtExit[4096] = {};
-
-void removeFolderAtExit()
-{
-    if (folderAtExit[0] == '\0')
-        return;
-    std::error_code ignored;
-    std::filesystem::remove_all(folderAtExit, ignored);
-    folderAtExit[0] = '\0';
-}
-
-void removeFolderOnAnyExit(const MediaFolder& folder)
-{
-    const std::string path = folder.path().string();
-    if (!folder.ok() || path.size() >= sizeof folderAtExit)
-        return;
-    std::memcpy(folderAtExit, path.c_str(), path.size() + 1);
-    std::atexit(removeFolderAtExit);
-}
-
 void removeIfPlainFile(const std::filesystem::path& file)
 {
     if (file.empty())
@@ -104,22 +83,15 @@ void spinUntilFrameEnds(std::uint32_t frameStart)
     while (static_cast<std::uint32_t>(platform::tickCount() - frameStart) < kFramePeriodMs) {
     }
 }
-} // namespace
 
-int runShow(const std::filesystem::path& screensaverFile)
+// The show from its window to its last frame; the folder is the caller's to remove.
+int playShow(const std::filesystem::path& screensaverFile, const MediaFolder& folder)
 {
-    installStopSignalHandlers();
-    MediaFolder folder = MediaFolder::create();
-    removeFolderOnAnyExit(folder);
-
     platform::ShowWindow window;
     window.create(" ");
     Renderer renderer;
-    if (!renderer.initDevice(window)) {
-        folder.remove();
-        folderAtExit[0] = '\0';
+    if (!renderer.initDevice(window))
         return 1;
-    }
     renderer.setMediaFolder(folder.path());
     SoundPlayer sounds;
     sounds.initAudio();
@@ -172,8 +144,27 @@ int runShow(const std::filesystem::path& screensaverFile)
     for (const std::string& name : imageNames)
         removeIfPlainFile(folder.fileFor(name));
     window.showCursor(true);
+    return 0;
+}
+} // namespace
+
+int runShow(const std::filesystem::path& screensaverFile)
+{
+    installStopSignalHandlers();
+    MediaFolder folder = MediaFolder::create();
+    if (folder.ok())
+        guardShowFolder(folder.path());
+    int status = 1;
+    try {
+        status = playShow(screensaverFile, folder);
+    } catch (const std::exception& error) {
+        // Out of memory or the like: the show ends, in order, with its files removed.
+        std::fprintf(stderr, "Vantel: %s\n", error.what());
+    } catch (...) {
+        std::fprintf(stderr, "Vantel: unexpected error\n");
+    }
     // Files no sprite or sound named go with the folder.
     folder.remove();
-    folderAtExit[0] = '\0';
-    return 0;
+    releaseShowFolderGuard();
+    return status;
 }

@@ -4,9 +4,12 @@
 #include "platform/image/image.h"
 #include "platform/window/message_box.h"
 #include "platform/window/show_window.h"
+#include "player/media/media_file.h"
 #include "player/render/startup_messages.h"
+#include "player/runtime/number_text.h"
 
 #include <algorithm>
+#include <exception>
 
 using platform::RenderState;
 using platform::TextureStageState;
@@ -107,9 +110,16 @@ void Renderer::loadTexture(const std::string& name)
     textures_.push_back(0);
     textureNames_.push_back(name);
     platform::TextureId texture = 0;
-    if (device_ && !name.empty()) {
-        if (const auto image = platform::loadImageFile(mediaFolder_ / name))
-            texture = device_->createTexture(*image);
+    const std::filesystem::path file = mediaFileIn(mediaFolder_, name);
+    if (device_ && !file.empty()) {
+        // Whatever the file does to the decoder or the memory left, it is only a texture
+        // that could not be had.
+        try {
+            if (const auto image = platform::loadImageFile(file))
+                texture = device_->createTexture(*image);
+        } catch (const std::exception&) {
+            texture = 0;
+        }
     }
     textures_.back() = texture;
     if (texture == 0)
@@ -135,13 +145,20 @@ Sprite* Renderer::addSprite(Sprite* sprite, float x, float y, float z, const std
     sprite->setImageName(imageName);
     sprite->setCamera(&camera_);
     sprites_.push_back(sprite);
+    textureLookups_.emplace_back();
     return sprite;
 }
 
-platform::TextureId Renderer::textureFor(const Sprite& sprite) const
+platform::TextureId Renderer::textureFor(std::size_t index)
 {
-    const int slot = sprite.textureSlot(textureNames_);
-    return slot < 0 ? 0 : textures_[static_cast<std::size_t>(slot)];
+    TextureLookup& lookup = textureLookups_[index];
+    const std::string& name = sprites_[index]->imageName;
+    if (lookup.namesSeen != textureNames_.size() + 1 || lookup.name != name) {
+        lookup.name = name;
+        lookup.slot = findTexture(name);
+        lookup.namesSeen = textureNames_.size() + 1;
+    }
+    return lookup.slot < 0 ? 0 : textures_[static_cast<std::size_t>(lookup.slot)];
 }
 
 void Renderer::uploadQuad(const Sprite& sprite)
@@ -172,7 +189,8 @@ void Renderer::renderFrame()
     if (!d.setStreamSource(&quadBuffer_))
         quitRequested_ = true;   // the frame is still finished
 
-    for (Sprite* sprite : sprites_) {
+    for (std::size_t i = 0; i < sprites_.size(); ++i) {
+        Sprite* sprite = sprites_[i];
         // Light and tint are taken before the sprite's update.
         const Rgb delta = sprite->takeAmbientDelta();
         const Rgb tint = sprite->color;
@@ -183,7 +201,7 @@ void Renderer::renderFrame()
         if (sprite->isText)
             drawTextSprite(*sprite);
         else
-            drawImageSprite(*sprite, tint, alphaBefore, visibleBefore);
+            drawImageSprite(i, tint, alphaBefore, visibleBefore);
     }
     d.endScene();
     d.present();
@@ -193,8 +211,9 @@ void Renderer::drawTextSprite(Sprite& sprite)
 {
     // Placed where it stood before its update, coloured as it is after it.
     platform::TextRect rect;
-    rect.left = static_cast<int>(sprite.position.x);
-    rect.top = static_cast<int>(sprite.position.y);
+    // A sprite driven far off the frame keeps its place at the int range's end.
+    rect.left = truncateToInt(sprite.position.x);
+    rect.top = truncateToInt(sprite.position.y);
     rect.right = 1524;
     rect.bottom = 1000;
     sprite.computeWorldMatrix(true);
@@ -206,20 +225,23 @@ void Renderer::drawTextSprite(Sprite& sprite)
     sprite.sampleTrail();
 }
 
-void Renderer::drawImageSprite(Sprite& sprite, const Rgb& tint, float alphaBefore, bool visibleBefore)
+void Renderer::drawImageSprite(std::size_t index, const Rgb& tint, float alphaBefore, bool visibleBefore)
 {
+    Sprite& sprite = *sprites_[index];
     platform::Device& d = *device_;
     material_.ambient.r = toUnit(tint.red);
     material_.ambient.g = toUnit(tint.green);
     material_.ambient.b = toUnit(tint.blue);
 
     // The ghosts of the trail, oldest first, in the sprite's look before its update.
-    const platform::TextureId ghostTexture = textureFor(sprite);
+    const platform::TextureId ghostTexture = textureFor(index);
     if (visibleBefore && !sprite.trail.empty() && ghostTexture != 0) {
         uploadQuad(sprite);
         d.setTexture(0, ghostTexture);
         for (std::size_t k = 0; k < sprite.trail.size(); ++k) {
             const float a = sprite.trailGhostAlpha(k);
+            if (a <= 0.0f)
+                continue;   // a ghost faded out entirely shows nothing
             material_.diffuse.a = a;
             material_.ambient.a = a;
             d.setMaterial(material_);
@@ -237,7 +259,7 @@ void Renderer::drawImageSprite(Sprite& sprite, const Rgb& tint, float alphaBefor
     d.setTransform(platform::TransformState::World, sprite.computeWorldMatrix(true));
     // The texture after the update: an image change shows at once. An image never loaded
     // draws nothing.
-    const platform::TextureId texture = textureFor(sprite);
+    const platform::TextureId texture = textureFor(index);
     d.setTexture(0, texture);
     if (sprite.visible && texture != 0)
         d.drawPrimitive(platform::PrimitiveType::TriangleStrip, 0, 2);

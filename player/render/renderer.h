@@ -48,13 +48,15 @@ public:
     // Sets up a device made elsewhere (tests hand in a recording one).
     bool initDevice(std::unique_ptr<platform::Device> device);
 
-    // Texture files are looked up in this folder, by their bare names.
+    // Texture files are looked up in this folder, by their bare names (mediaFileIn).
     void setMediaFolder(std::filesystem::path folder) { mediaFolder_ = std::move(folder); }
 
     void renderFrame();
-    // Loads the image file once; a file that cannot be loaded is reported once and its
+    // Loads the image file once; a file that cannot be loaded (missing, damaged, too large
+    // for the memory left, or a name that is no bare file name) is reported once and its
     // name keeps its place (its sprites are then not drawn).
     void loadTexture(const std::string& name);
+    // The index of the first texture loaded under exactly this name, -1 when none was.
     int findTexture(const std::string& name) const;
     int addFont(FontSpec spec);
     Sprite* addSprite(Sprite* sprite, float x, float y, float z, const std::string& imageName);
@@ -75,9 +77,17 @@ public:
 
 private:
     void drawTextSprite(Sprite& sprite);
-    void drawImageSprite(Sprite& sprite, const Rgb& tint, float alphaBefore, bool visibleBefore);
+    void drawImageSprite(std::size_t index, const Rgb& tint, float alphaBefore, bool visibleBefore);
     void uploadQuad(const Sprite& sprite);
-    platform::TextureId textureFor(const Sprite& sprite) const;
+    // The texture of the image the sprite at `index` of the draw list names now; 0 for an
+    // image never loaded. The lookup is redone only when the name (or the list) changed.
+    platform::TextureId textureFor(std::size_t index);
+
+    struct TextureLookup {
+        std::string name;
+        std::size_t namesSeen = 0;   // textureNames_.size() when looked up; 0: never
+        int slot = -1;
+    };
 
     std::uint32_t clearColor_ = 0xFF0000FF;
     AmbientLight ambient_;
@@ -86,6 +96,7 @@ private:
     std::vector<platform::TextureId> textures_;
     std::vector<std::string> textureNames_;
     std::vector<Sprite*> sprites_;
+    std::vector<TextureLookup> textureLookups_;   // one per entry of sprites_
     Camera camera_;
     platform::Material material_;
     std::vector<FontEntry> fonts_;

@@ -83,12 +83,6 @@ float Sprite::trailGhostAlpha(std::size_t k) const
     return static_cast<float>(std::min(a, 1.0));
 }
 
-int Sprite::textureSlot(const std::vector<std::string>& loadedImageNames) const
-{
-    const auto found = std::find(loadedImageNames.begin(), loadedImageNames.end(), imageName);
-    return found == loadedImageNames.end() ? -1 : static_cast<int>(found - loadedImageNames.begin());
-}
-
 Rgb Sprite::unpackColor(int packed)
 {
     const auto v = static_cast<std::uint32_t>(packed);

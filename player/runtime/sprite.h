@@ -15,8 +15,8 @@
 //   2. Text sprite: left/top = position.x/.y truncated (before the update);
 //      computeWorldMatrix(true) (runs the update); draw `text` with font `fontIndex` and
 //      textColorARGB() when `visible` (both after the update); sampleTrail().
-//   3. Image sprite: slot = textureSlot(loadedNames) after the update; nothing of the sprite
-//      is drawn while the slot is -1 (an image that was never loaded).
+//   3. Image sprite: its texture is the one loaded under `imageName` (after the update);
+//      nothing of the sprite is drawn while there is none (an image never loaded).
 //      - When `visible` before the update: ghosts of `trail`, oldest first, each with
 //        matrixAt(false, p.x, p.y, p.z) and alpha trailGhostAlpha(k), tint and cell as below.
 //      - Material alpha = alpha, tint = color / 255 (before the update);
@@ -126,8 +126,6 @@ public:
     void sampleTrail();
     // Opacity of trail ghost k (0 oldest) of the trail as it stands, within 0..1.
     float trailGhostAlpha(std::size_t k) const;
-    // Index of `imageName` in the renderer's list of loaded image names, -1 when absent.
-    int textureSlot(const std::vector<std::string>& loadedImageNames) const;
     // Colour number red + 256 x green + 65536 x blue to components (blue unmasked).
     static Rgb unpackColor(int packed);
 

@@ -1,5 +1,7 @@
 // Every texture format read from bytes the tests write themselves, checked pixel by pixel.
 
+#include "child_decode.h"
+#include "image_builders.h"
 #include "platform/image/image.h"
 
 #include <gtest/gtest.h>
@@ -7,8 +9,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <jpeglib.h>
-#include <png.h>
 #include <string>
 #include <unistd.h>
 
@@ -17,29 +17,8 @@ using platform::ImageFormat;
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using namespace image_testing;
 using Rgba = std::array<std::uint8_t, 4>;
-
-struct Builder {
-    Bytes b;
-    Builder& u8(unsigned v)
-    {
-        b.push_back(static_cast<std::uint8_t>(v));
-        return *this;
-    }
-    Builder& u16(unsigned v) { return u8(v & 0xFF).u8((v >> 8) & 0xFF); }
-    Builder& u32(std::uint32_t v) { return u16(v & 0xFFFF).u16(v >> 16); }
-    Builder& text(const std::string& s)
-    {
-        b.insert(b.end(), s.begin(), s.end());
-        return *this;
-    }
-    Builder& zeros(std::size_t n)
-    {
-        b.insert(b.end(), n, 0);
-        return *this;
-    }
-};
 
 Rgba at(const Image& image, int x, int y)
 {
@@ -60,22 +39,6 @@ void expectPixels(const std::optional<Image>& image, int w, int h, const std::ve
 }
 
 // ---- BMP / DIB ------------------------------------------------------------------------
-
-Bytes bmpFile(const Bytes& dib, std::uint32_t bitsOffsetInDib)
-{
-    Builder f;
-    f.text("BM").u32(static_cast<std::uint32_t>(14 + dib.size())).u32(0).u32(14 + bitsOffsetInDib);
-    f.b.insert(f.b.end(), dib.begin(), dib.end());
-    return f.b;
-}
-
-Builder infoHeader(int w, int h, int bits, std::uint32_t compression, std::uint32_t colours = 0)
-{
-    Builder d;
-    d.u32(40).u32(static_cast<std::uint32_t>(w)).u32(static_cast<std::uint32_t>(h)).u16(1).u16(static_cast<unsigned>(bits));
-    d.u32(compression).u32(0).u32(2835).u32(2835).u32(colours).u32(0);
-    return d;
-}
 
 TEST(BmpDecoder, ReadsEveryBitDepthAndRowOrder)
 {
@@ -158,16 +121,40 @@ TEST(BmpDecoder, RefusesTruncatedOrImpossibleFiles)
     EXPECT_FALSE(platform::decodeBmp(Bytes{'B', 'M', 0}));
 }
 
-// ---- TGA ------------------------------------------------------------------------------
-
-Builder tgaHeader(unsigned type, int w, int h, unsigned depth, unsigned descriptor, unsigned mapLength = 0,
-                  unsigned mapDepth = 0)
+TEST(BmpDecoder, RunLengthRunsStopAtTheRowEnd)
 {
-    Builder t;
-    t.u8(0).u8(mapLength > 0 ? 1 : 0).u8(type).u16(0).u16(mapLength).u8(mapDepth).u16(0).u16(0);
-    t.u16(static_cast<unsigned>(w)).u16(static_cast<unsigned>(h)).u8(depth).u8(descriptor);
-    return t;
+    const Rgba R{255, 0, 0, 255}, W{255, 255, 255, 255}, K{0, 0, 0, 255};
+    // A run of five white in a row of three, a literal run past the end, end of line; then
+    // one red and end of bitmap. The next row gets nothing of the first row's runs.
+    Builder rle = infoHeader(3, 2, 8, 1, 2);
+    rle.u32(0x00FF0000).u32(0x00FFFFFF);
+    rle.u8(5).u8(1).u8(0).u8(3).u8(1).u8(1).u8(1).u8(0).u8(0).u8(0).u8(1).u8(0).u8(0).u8(1);
+    expectPixels(platform::decodeBmp(bmpFile(rle.b, 48)), 3, 2, {R, K, K, W, W, W}, "RLE8 runs past the row");
+
+    // RLE4 likewise: six nibbles into a row of four.
+    Builder rle4 = infoHeader(4, 1, 4, 2, 2);
+    rle4.u32(0x00FF0000).u32(0x00FFFFFF);
+    rle4.u8(6).u8(0x10).u8(0).u8(1);
+    expectPixels(platform::decodeBmp(bmpFile(rle4.b, 48)), 4, 1, {W, R, W, R}, "RLE4 run past the row");
 }
+
+TEST(BmpDecoder, DeltasCannotCarryTheColumnAroundToTheRowAgain)
+{
+    // 2^32 columns of deltas in a row of two, then a run: the column stays past the row's
+    // end and the run draws nothing (it once wrapped to column 0 and drew there).
+    Builder rle = infoHeader(2, 1, 8, 1, 2);
+    rle.u32(0x00FF0000).u32(0x00FFFFFF);
+    const std::size_t deltas = 0xFFFFFFFFu / 255;   // 255 columns each
+    rle.b.reserve(rle.b.size() + deltas * 4 + 16);
+    for (std::size_t i = 0; i < deltas; ++i)
+        rle.u8(0).u8(2).u8(255).u8(0);
+    rle.u8(0).u8(2).u8(1).u8(0);   // the last column of the 2^32
+    rle.u8(2).u8(1).u8(0).u8(1);
+    const Rgba K{0, 0, 0, 255};
+    expectPixels(platform::decodeDib(rle.b), 2, 1, {K, K}, "deltas");
+}
+
+// ---- TGA ------------------------------------------------------------------------------
 
 TEST(TgaDecoder, ReadsTrueColourGreyMappedAndRunLengthImages)
 {
@@ -202,6 +189,54 @@ TEST(TgaDecoder, ReadsTrueColourGreyMappedAndRunLengthImages)
     EXPECT_FALSE(platform::decodeTga(cut.b));
 }
 
+TEST(TgaDecoder, ColourMapEntriesAreReadFromExactlyTheirOwnBytes)
+{
+    struct Case {
+        unsigned mapDepth;
+        unsigned alphaBits;
+        Bytes entries;   // index 0, then index 1
+        Rgba first, second;
+    };
+    const Case cases[] = {
+        {15, 0, {0x00, 0x7C, 0x1F, 0x80}, {255, 0, 0, 255}, {0, 0, 255, 255}},
+        {16, 1, {0x00, 0x7C, 0x1F, 0x80}, {255, 0, 0, 0}, {0, 0, 255, 255}},
+        {16, 0, {0xE0, 0x03, 0x1F, 0x00}, {0, 255, 0, 255}, {0, 0, 255, 255}},
+        {24, 0, {10, 20, 30, 40, 50, 60}, {30, 20, 10, 255}, {60, 50, 40, 255}},
+        {32, 8, {10, 20, 30, 40, 50, 60, 70, 80}, {30, 20, 10, 40}, {70, 60, 50, 80}},
+    };
+    for (const Case& c : cases) {
+        Builder t = tgaHeader(1, 2, 1, 8, 0x20 | c.alphaBits, 2, c.mapDepth);
+        t.b.insert(t.b.end(), c.entries.begin(), c.entries.end());
+        t.u8(1).u8(0);
+        const std::string what = "map depth " + std::to_string(c.mapDepth);
+        expectPixels(platform::decodeImage(t.b), 2, 1, {c.second, c.first}, what.c_str());
+    }
+}
+
+TEST(TgaDecoder, OtherColourMapDepthsAreRefusedWithoutReadingPastTheData)
+{
+    // Header, a colour map of one entry of one byte, nothing after it.
+    for (const unsigned depth : {1u, 2u, 5u, 7u, 8u, 12u, 14u, 17u, 23u, 25u, 31u, 33u, 64u}) {
+        Builder t = tgaHeader(1, 1, 1, 8, 0, 1, depth);
+        t.u8(0x55);
+        ASSERT_EQ(t.b.size(), 19u);
+        const ChildDecode result = decodeInChild(t.b, platform::decodeTga);
+        EXPECT_TRUE(result.finished) << "map depth " << depth << ": " << result.ending;
+        EXPECT_FALSE(result.decoded) << "map depth " << depth;
+    }
+}
+
+TEST(TgaDecoder, PixelDepthsOutsideTheFormatAreRefused)
+{
+    for (const unsigned depth : {0u, 1u, 7u, 12u, 31u, 33u, 64u}) {
+        Builder t = tgaHeader(2, 1, 1, depth, 0);
+        t.zeros(8);
+        const ChildDecode result = decodeInChild(t.b, platform::decodeTga);
+        EXPECT_TRUE(result.finished) << "depth " << depth << ": " << result.ending;
+        EXPECT_FALSE(result.decoded) << "depth " << depth;
+    }
+}
+
 // ---- PPM ------------------------------------------------------------------------------
 
 TEST(PpmDecoder, ReadsBinaryAndTextPixmapsAndGreymaps)
@@ -227,22 +262,6 @@ TEST(PpmDecoder, ReadsBinaryAndTextPixmapsAndGreymaps)
 }
 
 // ---- DDS ------------------------------------------------------------------------------
-
-Builder ddsHeader(int w, int h, std::uint32_t pfFlags, const char* fourCc, std::uint32_t bits = 0,
-                  std::uint32_t r = 0, std::uint32_t g = 0, std::uint32_t b = 0, std::uint32_t a = 0)
-{
-    Builder d;
-    d.text("DDS ").u32(124).u32(0x1007).u32(static_cast<std::uint32_t>(h)).u32(static_cast<std::uint32_t>(w));
-    d.u32(0).u32(0).u32(1).zeros(44);
-    d.u32(32).u32(pfFlags);
-    if (fourCc != nullptr)
-        d.text(fourCc);
-    else
-        d.u32(0);
-    d.u32(bits).u32(r).u32(g).u32(b).u32(a);
-    d.u32(0x1000).zeros(16);
-    return d;
-}
 
 TEST(DdsDecoder, ReadsBlockCompressedAndMaskedPixels)
 {
@@ -298,16 +317,6 @@ TEST(DdsDecoder, ReadsBlockCompressedAndMaskedPixels)
 
 // ---- PNG and JPEG through their libraries -----------------------------------------------
 
-Bytes pngBytes(png_image& image, const void* pixels, const void* colormap)
-{
-    png_alloc_size_t size = 0;
-    EXPECT_TRUE(png_image_write_to_memory(&image, nullptr, &size, 0, pixels, 0, colormap));
-    Bytes out(size);
-    EXPECT_TRUE(png_image_write_to_memory(&image, out.data(), &size, 0, pixels, 0, colormap));
-    out.resize(size);
-    return out;
-}
-
 TEST(PngDecoder, ReadsAlphaAndPaletteTransparency)
 {
     png_image rgba;
@@ -340,33 +349,6 @@ TEST(PngDecoder, ReadsAlphaAndPaletteTransparency)
     Bytes truncated = file;
     truncated.resize(truncated.size() / 2);
     EXPECT_FALSE(platform::decodeImage(truncated));
-}
-
-Bytes jpegBytes(int w, int h, const std::vector<std::uint8_t>& rgb)
-{
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = static_cast<JDIMENSION>(w);
-    info.image_height = static_cast<JDIMENSION>(h);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 98, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(rgb.data() + info.next_scanline * w * 3);
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    Bytes out(buffer, buffer + size);
-    jpeg_destroy_compress(&info);
-    std::free(buffer);
-    return out;
 }
 
 TEST(JpegDecoder, ReadsColoursCloselyAndRefusesDamagedData)

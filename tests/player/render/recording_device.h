@@ -5,6 +5,7 @@
 #include "platform/device/device.h"
 
 #include <map>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,8 @@ public:
     }
     platform::TextureId createTexture(const platform::Image& image) override
     {
+        if (outOfMemoryOnTexture)
+            throw std::bad_alloc();
         textureSizes.push_back({image.width, image.height});
         return static_cast<platform::TextureId>(textureSizes.size());
     }
@@ -94,6 +97,7 @@ public:
     platform::TextureId texture = 0;
     platform::VertexBuffer* stream = nullptr;
     bool streamWorks = true;
+    bool outOfMemoryOnTexture = false;   // createTexture throws as an exhausted allocator does
     std::vector<std::pair<int, int>> textureSizes;
     std::vector<platform::TextureId> released;
     std::vector<Draw> draws;

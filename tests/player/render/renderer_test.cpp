@@ -4,9 +4,12 @@
 #include "platform/window/message_box.h"
 #include "platform/window/show_window.h"
 #include "player/render/startup_messages.h"
+#include "script/effects.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <deque>
 #include <fstream>
 #include <unistd.h>
@@ -173,19 +176,135 @@ TEST_F(RendererTest, TrailGhostsAreDrawnOldestFirstBelowTheSpriteWithFallingAlph
     for (int k = 0; k < 50; ++k)
         s.trail.push_back({0.01f * k, 0.0f, 0.99f});
     s.color = {10, 20, 30};
+    // The cell at column 3 of 3, row 2 of 2, mirrored left to right; the animation moves
+    // on in the update, after the ghosts and the sprite took this cell.
+    s.sheetColumns = 3;
+    s.sheetRows = 2;
+    s.frameColumn = 2;
+    s.frameRow = 1;
+    s.flipHorizontal = true;
+    s.animating = true;
+    s.startColumn = 1;
+    s.endColumn = 3;
+    s.startRow = 1;
+    s.endRow = 2;
+    s.frameCountdown = 0;
     renderer_.renderFrame();
     ASSERT_EQ(device_->draws.size(), 51u);
-    for (int k = 0; k < 50; ++k) {
+    const float expectedU[4] = {1.0f, 2.0f / 3.0f, 1.0f, 2.0f / 3.0f};
+    const float expectedV[4] = {0.5f, 0.5f, 1.0f, 1.0f};
+    for (int k = 0; k <= 50; ++k) {
         const auto& g = device_->draws[static_cast<std::size_t>(k)];
-        EXPECT_NEAR(g.material.diffuse.a, (204.0f + k) / 255.0f, 1e-6) << "ghost " << k;
-        EXPECT_FLOAT_EQ(g.material.ambient.a, g.material.diffuse.a);
-        EXPECT_FLOAT_EQ(g.material.ambient.r, 10.0f / 255.0f);
-        EXPECT_NEAR(g.world[3][0], 0.01f * k, 1e-6);
-        EXPECT_EQ(g.texture, renderer_.textures()[0]);
+        const std::string which = k < 50 ? "ghost " + std::to_string(k) : std::string("sprite");
+        if (k < 50) {
+            EXPECT_NEAR(g.material.diffuse.a, (204.0f + k) / 255.0f, 1e-6) << which;
+            EXPECT_NEAR(g.world[3][0], 0.01f * k, 1e-6) << which;
+        }
+        EXPECT_FLOAT_EQ(g.material.ambient.a, g.material.diffuse.a) << which;
+        EXPECT_FLOAT_EQ(g.material.ambient.r, 10.0f / 255.0f) << which;
+        EXPECT_FLOAT_EQ(g.material.ambient.b, 30.0f / 255.0f) << which;
+        EXPECT_EQ(g.texture, renderer_.textures()[0]) << which;
+        for (int v = 0; v < 4; ++v) {
+            EXPECT_FLOAT_EQ(g.vertices[v].u, expectedU[v]) << which << " vertex " << v;
+            EXPECT_FLOAT_EQ(g.vertices[v].v, expectedV[v]) << which << " vertex " << v;
+        }
     }
     EXPECT_FLOAT_EQ(device_->draws[50].material.diffuse.a, 1.0f);
     EXPECT_FLOAT_EQ(device_->draws[50].world[3][0], 0.5f);
     EXPECT_FLOAT_EQ(s.position.x, 0.5f);   // ghosts leave the position as it was
+    EXPECT_FALSE(s.frameColumn == 2 && s.frameRow == 1) << "the animation did not move on";
+}
+
+TEST_F(RendererTest, GhostsFadedOutEntirelyAreNotDrawn)
+{
+    renderer_.loadTexture("a.ppm");
+    Sprite& s = imageSprite("a.ppm");
+    // Five ghosts at a fade of 100: alphas (255 - 600) ... (255 - 200) / 255, only the
+    // newest above 0.
+    s.trailFade = 100.0f;
+    for (int k = 0; k < 5; ++k)
+        s.trail.push_back({0.1f * k, 0.0f, 0.99f});
+    renderer_.renderFrame();
+    ASSERT_EQ(device_->draws.size(), 2u);
+    EXPECT_NEAR(device_->draws[0].material.diffuse.a, 55.0f / 255.0f, 1e-6);
+    EXPECT_NEAR(device_->draws[0].world[3][0], 0.4f, 1e-6);
+    EXPECT_FLOAT_EQ(device_->draws[1].material.diffuse.a, 1.0f);
+}
+
+// A sprite that stands on one point and applies its effects every frame.
+ScriptSprite standingScript(const std::string& effects)
+{
+    ScriptSprite script;
+    ScriptPath path;
+    ScriptPoint point;
+    point.effects = parseEffects(extractParenGroups(effects));
+    path.points.push_back(point);
+    script.paths.push_back(path);
+    script.pathCount = 1;
+    return script;
+}
+
+TEST_F(RendererTest, AnImageChangeShowsAtOnceOnTheSpriteAndFromTheNextFrameOnItsGhosts)
+{
+    renderer_.loadTexture("a.ppm");
+    renderer_.loadTexture("b.ppm");
+    const platform::TextureId a = renderer_.textures()[0];
+    const platform::TextureId b = renderer_.textures()[1];
+    ScriptSprite script = standingScript("(23,S:b.ppm)");
+    Sprite& s = imageSprite("a.ppm");
+    s.setScriptSprite(&script);
+    s.setStationary(true);
+    s.trail = {{0.1f, 0.0f, 0.99f}, {0.2f, 0.0f, 0.99f}};
+
+    auto texturesOfFrame = [&]() {
+        const std::size_t first = device_->draws.size();
+        renderer_.renderFrame();
+        std::vector<platform::TextureId> used;
+        for (std::size_t i = first; i < device_->draws.size(); ++i)
+            used.push_back(device_->draws[i].texture);
+        return used;
+    };
+    using Used = std::vector<platform::TextureId>;
+    EXPECT_EQ(texturesOfFrame(), (Used{a, a, b})) << "ghosts before the change, the sprite after it";
+    EXPECT_EQ(texturesOfFrame(), (Used{b, b, b}));
+    script.paths[0].points[0].effects = parseEffects(extractParenGroups("(23,S:never-loaded.png)"));
+    EXPECT_EQ(texturesOfFrame(), (Used{b, b})) << "an image never loaded draws nothing";
+    EXPECT_EQ(texturesOfFrame(), Used{});
+    script.paths[0].points[0].effects = parseEffects(extractParenGroups("(23,S:a.ppm)"));
+    EXPECT_EQ(texturesOfFrame(), Used{a});
+    EXPECT_EQ(texturesOfFrame(), (Used{a, a, a}));
+}
+
+TEST_F(RendererTest, TextureNamesThatAreNoBareFileNameReachNoFile)
+{
+    // Files that a path built from the name would reach: in a folder inside the media
+    // folder, and the media folder seen from its parent.
+    fs::create_directories(media_ / "sub");
+    writePpm(media_ / "sub" / "c.ppm", 2, 2);
+    const std::string viaParent = "../" + media_.filename().string() + "/a.ppm";
+    const std::vector<std::string> names = {"sub/c.ppm", viaParent, ".", "..", "", std::string("a.ppm\0x", 7)};
+    for (const std::string& name : names)
+        renderer_.loadTexture(name);
+    EXPECT_TRUE(device_->textureSizes.empty());
+    EXPECT_EQ(messages_.size(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(renderer_.textures()[i], 0u) << names[i];
+}
+
+TEST_F(RendererTest, ATextureThatExhaustsMemoryIsOnlyNotFound)
+{
+    device_->outOfMemoryOnTexture = true;
+    EXPECT_NO_THROW(renderer_.loadTexture("a.ppm"));
+    device_->outOfMemoryOnTexture = false;
+    renderer_.loadTexture("b.ppm");
+    EXPECT_EQ(messages_, (std::vector<std::string>{"|Texture a.ppm not found!"}));
+    EXPECT_EQ(renderer_.textures()[0], 0u);
+    EXPECT_NE(renderer_.textures()[1], 0u);
+    imageSprite("a.ppm");
+    imageSprite("b.ppm");
+    renderer_.renderFrame();
+    ASSERT_EQ(device_->draws.size(), 1u);
+    EXPECT_EQ(device_->draws[0].texture, renderer_.textures()[1]);
 }
 
 TEST_F(RendererTest, AnInvisibleSpriteDrawsNeitherItselfNorItsTrail)
@@ -259,6 +378,35 @@ TEST_F(RendererTest, TextSpritesGetAFontOfTheirOwnAndAreDrawnAtTheirPixelPositio
     EXPECT_EQ(device_->texts[0].rect.top, 50);
     EXPECT_EQ(device_->texts[0].argb, 0x7FFF8000u);
     EXPECT_TRUE(device_->draws.empty());
+}
+
+TEST_F(RendererTest, TextSpritesFarOffTheFrameArePlacedAtTheIntRangeEnds)
+{
+    const int font = renderer_.addFont({"Arial", 12, false, false, false, false});
+    struct Case {
+        float x, y;
+        int left, top;
+    };
+    const Case cases[] = {
+        {1e12f, -1e12f, INT_MAX, INT_MIN},
+        {-3e9f, 3e9f, INT_MIN, INT_MAX},
+        {-7.9f, 7.9f, -7, 7},
+        {std::nanf(""), 12.5f, 0, 12},
+    };
+    for (const Case& c : cases) {
+        sprites_.emplace_back();
+        Sprite& text = sprites_.back();
+        text.isText = true;
+        text.text = "far";
+        text.fontIndex = font;
+        renderer_.addSprite(&text, c.x, c.y, 0.0f, "");
+    }
+    renderer_.renderFrame();
+    ASSERT_EQ(device_->texts.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(device_->texts[i].rect.left, cases[i].left) << i;
+        EXPECT_EQ(device_->texts[i].rect.top, cases[i].top) << i;
+    }
 }
 
 TEST_F(RendererTest, AQuadThatCannotBeBoundAsksToQuitAfterFinishingTheFrame)

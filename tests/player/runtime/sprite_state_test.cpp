@@ -269,16 +269,6 @@ TEST(SpriteAccessors, SoundRequestIsTakenOnce)
     EXPECT_EQ(s.takePendingSound(), -1);
 }
 
-TEST(SpriteAccessors, TextureSlotIsMinusOneForAnImageNeverLoaded)
-{
-    Sprite s;
-    const std::vector<std::string> loaded = {"a.png", "ball.png"};
-    s.setImageName("ball.png");
-    EXPECT_EQ(s.textureSlot(loaded), 1);
-    s.setImageName("Ball.png");   // names compare exactly
-    EXPECT_EQ(s.textureSlot(loaded), -1);
-}
-
 TEST(SpriteCounters, LongRunningCountersDoNotOverflow)
 {
     Sprite s;   // no script: stands still
