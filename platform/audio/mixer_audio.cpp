@@ -44,9 +44,9 @@ MixerAudio::~MixerAudio()
         return;
     Mix_ChannelFinished(nullptr);
     Mix_HaltChannel(-1);
-    for (Sound& s : sounds_)
-        if (s.chunk != nullptr)
-            Mix_FreeChunk(s.chunk);
+    for (auto& [path, chunk] : decoded_)
+        if (chunk != nullptr)
+            Mix_FreeChunk(chunk);
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -62,7 +62,12 @@ int MixerAudio::load(const std::string& file)
 {
     if (!opened_ || static_cast<int>(sounds_.size()) >= kMaxChannels)
         return -1;
-    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+    // Each load keeps a channel of its own, but the samples of one file are decoded once:
+    // forty points naming one file hold one copy of it.
+    auto found = decoded_.find(file);
+    if (found == decoded_.end())
+        found = decoded_.emplace(file, Mix_LoadWAV(file.c_str())).first;
+    Mix_Chunk* chunk = found->second;
     if (chunk == nullptr)
         return -1;
     sounds_.push_back(Sound{chunk, false});
@@ -106,6 +111,15 @@ bool MixerAudio::takeEnded(int handle)
 bool MixerAudio::playing(int handle) const
 {
     return valid(handle) && Mix_Playing(handle) != 0;
+}
+
+std::size_t MixerAudio::decodedFiles() const
+{
+    std::size_t n = 0;
+    for (const auto& [path, chunk] : decoded_)
+        if (chunk != nullptr)
+            ++n;
+    return n;
 }
 
 } // namespace platform

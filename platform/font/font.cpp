@@ -7,6 +7,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <string>
 
@@ -60,7 +61,8 @@ FontRequest textSpriteFontRequest(const std::string& face, int size, bool bold, 
 {
     FontRequest r;
     r.face = face;
-    r.height = 2 * size;
+    // In 64 bits: twice a size near the int range's end does not wrap to a small height.
+    r.height = static_cast<int>(std::clamp<long long>(2LL * size, INT_MIN, INT_MAX));
     r.width = static_cast<int>(size * 0.58);
     r.weight = bold ? 600 : 400;
     r.italic = italic;
@@ -71,7 +73,7 @@ FontRequest textSpriteFontRequest(const std::string& face, int size, bool bold, 
 
 std::unique_ptr<Font> Font::open(const FontRequest& request)
 {
-    if (request.height <= 0 || !ensureTtf())
+    if (request.height <= 0 || request.height > kMaxCellHeight || !ensureTtf())
         return nullptr;
     const bool wantBold = request.weight >= 600;
     const auto face = resolveFace(request.face, request.weight, request.italic);
@@ -147,6 +149,12 @@ Image Font::render(std::string_view text) const
     if (text.empty())
         return image;
     const std::string line(text);
+    // Measured first: a line too large to hold as an image is not drawn.
+    int w = 0;
+    int h = 0;
+    if (TTF_SizeUTF8(asTtf(font_), line.c_str(), &w, &h) != 0 ||
+        !imageSizeAllowed(static_cast<std::int64_t>(std::ceil(w * std::max(stretch_, 1.0))) + 1, h))
+        return image;
     SDL_Surface* drawn = TTF_RenderUTF8_Blended(asTtf(font_), line.c_str(), SDL_Color{255, 255, 255, 255});
     if (drawn == nullptr)
         return image;

@@ -25,16 +25,21 @@ struct FontRequest {
 FontRequest textSpriteFontRequest(const std::string& face, int size, bool bold, bool italic,
                                   bool underline, bool strikeout);
 
+// Tallest cell a font is made with: four times the frame's height.
+inline constexpr int kMaxCellHeight = 3072;
+
 class Font {
 public:
-    // Nothing when no face can be had or the request has no usable height.
+    // Nothing when no face can be had or the request has no usable height (none, or
+    // above kMaxCellHeight).
     static std::unique_ptr<Font> open(const FontRequest& request);
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
     // The text (UTF-8) on one line, white, with coverage as alpha, stretched to the
-    // requested average width; an empty image for an empty text.
+    // requested average width; an empty image for an empty text, and for a line too large
+    // for an image (imageSizeAllowed).
     Image render(std::string_view text) const;
 
     int cellHeight() const;

@@ -47,7 +47,8 @@ void prepareSprites(std::vector<Sprite>& sprites, Renderer& renderer, SoundPlaye
             sprite.setFontIndex(renderer.addFont(spec));
         }
         if (sprite.scriptSprite != nullptr) {
-            // Every point loads its own copy of its sound.
+            // Every point gets a sound of its own (a stream of its own; the file's samples
+            // are decoded once and shared).
             for (ScriptPath& path : sprite.scriptSprite->paths)
                 for (ScriptPoint& point : path.points) {
                     const std::vector<std::string> parts = splitFirst(point.sound, '|');

@@ -12,7 +12,7 @@ TextStyle readTextStyle(const std::vector<std::string>& fields)
         return i < fields.size() && !fields[i].empty() ? &fields[i] : nullptr;
     };
     if (const std::string* size = field(1))
-        style.size = toInt(*size);
+        style.size = std::min(toInt(*size), kMaxTextSize);
     if (const std::string* colour = field(2)) {
         const auto v = static_cast<std::uint32_t>(toInt(*colour));
         // Blue is not masked in the colour number; anything above 255 shows as 255.

@@ -16,6 +16,10 @@ struct TextStyle {
     bool underline = false;
 };
 
+// Largest size read: a font 1000 pixels high, taller than the frame. Larger sizes from a
+// show would only cost memory (a font's glyphs grow with the square of its size).
+inline constexpr int kMaxTextSize = 500;
+
 // Missing or empty fields (no style at all, "null", a short value) keep the defaults above;
-// a flag is on only when its field is exactly "True".
+// a flag is on only when its field is exactly "True". Sizes above kMaxTextSize read as it.
 TextStyle readTextStyle(const std::vector<std::string>& fields);

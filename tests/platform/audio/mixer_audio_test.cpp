@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -130,6 +133,57 @@ TEST_F(MixerAudioTest, ARunWhilePlayingGoesOnAndEachLoadHasItsOwnStream)
     EXPECT_TRUE(waitForEnd(audio, a, 1s));   // ends about 400 ms after its first run
 }
 
+// Resident memory of this process, in bytes.
+std::uint64_t residentBytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stoull(line.substr(6)) * 1024;
+    return 0;
+}
+
+TEST_F(MixerAudioTest, AFileLoadedManyTimesIsDecodedOnceAndEachLoadStillPlaysOnItsOwn)
+{
+    // Two seconds of sound: about 350 KiB decoded at the mixer's 44.1 kHz stereo.
+    writeWav(dir_ / "theme.wav", 2000);
+    writeWav(dir_ / "other.wav", 60);
+    platform::MixerAudio audio;
+    ASSERT_TRUE(audio.opened());
+    const std::uint64_t before = residentBytes();
+    std::vector<int> handles;
+    for (int i = 0; i < 40; ++i)
+        handles.push_back(audio.load((dir_ / "theme.wav").string()));
+    const std::uint64_t after = residentBytes();
+    const int other = audio.load((dir_ / "other.wav").string());
+    EXPECT_EQ(audio.decodedFiles(), 2u);
+    for (int i = 0; i < 40; ++i)
+        EXPECT_EQ(handles[static_cast<std::size_t>(i)], i);
+    EXPECT_EQ(other, 40);
+    // Forty decoded copies would take about 14 MiB.
+    EXPECT_LT(after - std::min(after, before), 4u << 20);
+
+    // The loads share samples, not streams: one ends while another goes on, and the one
+    // that ended plays again from its start.
+    writeWav(dir_ / "chime.wav", 400);
+    const int first = audio.load((dir_ / "chime.wav").string());
+    const int second = audio.load((dir_ / "chime.wav").string());
+    EXPECT_EQ(audio.decodedFiles(), 3u);
+    audio.run(first);
+    std::this_thread::sleep_for(200ms);
+    audio.run(second);
+    audio.run(other);
+    EXPECT_TRUE(waitForEnd(audio, other));
+    EXPECT_TRUE(waitForEnd(audio, first, 1s));
+    EXPECT_TRUE(audio.playing(second));
+    EXPECT_FALSE(audio.playing(handles[0]));
+    audio.rewind(first);
+    EXPECT_TRUE(audio.playing(first));
+    EXPECT_FALSE(audio.takeEnded(second));
+    EXPECT_TRUE(waitForEnd(audio, second, 1s));
+}
+
 TEST_F(MixerAudioTest, PlaysMp3)
 {
     writeMp3(dir_ / "quiet.mp3", 6);
@@ -148,6 +202,8 @@ TEST_F(MixerAudioTest, MissingAndUnplayableFilesGiveNoHandleAndCallsOnThemDoNoth
     ASSERT_TRUE(audio.opened());
     EXPECT_EQ(audio.load((dir_ / "gone.wav").string()), -1);
     EXPECT_EQ(audio.load((dir_ / "noise.wav").string()), -1);
+    EXPECT_EQ(audio.load((dir_ / "noise.wav").string()), -1);
+    EXPECT_EQ(audio.decodedFiles(), 0u);
     audio.run(-1);
     audio.rewind(5);
     EXPECT_FALSE(audio.takeEnded(-1));

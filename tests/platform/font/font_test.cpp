@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <string>
 
 namespace {
 
@@ -53,6 +55,34 @@ TEST(TextSpriteFont, FollowsTheSizingRule)
         EXPECT_TRUE(r.strikeout);
         EXPECT_EQ(r.face, "Arial");
     }
+}
+
+TEST(TextSpriteFont, SizesNearTheIntRangeEndsDoNotWrapAround)
+{
+    struct Case {
+        int size;
+        int height;
+    };
+    const Case cases[] = {{500, 1000}, {INT_MAX / 2 + 1, INT_MAX}, {INT_MAX, INT_MAX}, {INT_MIN, INT_MIN}, {-3, -6}};
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::textSpriteFontRequest("Arial", c.size, false, false, false, false).height, c.height)
+            << c.size;
+}
+
+TEST(Font, CellsTallerThanTheLimitAreRefusedAndLinesTooLargeForAnImageAreNotDrawn)
+{
+    for (const int size : {2000, 1537, INT_MAX, 0, -12})
+        EXPECT_FALSE(platform::Font::open(platform::textSpriteFontRequest("Arial", size, false, false, false, false)))
+            << size;
+    EXPECT_TRUE(platform::Font::open({"Arial", platform::kMaxCellHeight, 0, 400, false, false, false}));
+    // The largest size a show's style gives: a cell 1000 pixels high.
+    auto large = platform::Font::open(platform::textSpriteFontRequest("Arial", 500, false, false, false, false));
+    ASSERT_TRUE(large);
+    const platform::Image hello = large->render("Hello");
+    EXPECT_NEAR(hello.height, 1000, 2);
+    EXPECT_GT(hello.width, 0);
+    // Some 120 000 pixels wide at that height: more than an image may hold.
+    EXPECT_TRUE(large->render(std::string(150, 'W')).rgba.empty());
 }
 
 TEST(FontFaces, WindowsFaceNamesResolveToTheirStandInsAndUnknownNamesDoNot)

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -105,6 +106,10 @@ protected:
             setenv("TMPDIR", (root_ / "tmp").c_str(), 1);
             setenv("BREL_MESSAGE_BOX", "stderr", 1);
             setenv("SDL_AUDIODRIVER", "dummy", 1);
+            if (addressSpaceLimit_ > 0) {
+                const rlimit limit{addressSpaceLimit_, addressSpaceLimit_};
+                setrlimit(RLIMIT_AS, &limit);
+            }
             const int err = open(stderrFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             if (err >= 0)
                 dup2(err, 2);
@@ -171,10 +176,35 @@ protected:
 
     bool nothingLeftInTemporaryFolder() { return fs::is_empty(root_ / "tmp"); }
 
+    // Waits until the temporary folder is empty (a removal that runs after the program's
+    // own end); whether it came to that.
+    bool temporaryFolderEmptiesWithin(std::chrono::milliseconds limit)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (nothingLeftInTemporaryFolder())
+                return true;
+            std::this_thread::sleep_for(20ms);
+        }
+        return nothingLeftInTemporaryFolder();
+    }
+
+    // The running program's largest address space so far, in bytes.
+    std::uint64_t peakAddressSpace() const
+    {
+        std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.rfind("VmPeak:", 0) == 0)
+                return std::stoull(line.substr(7)) * 1024;
+        return 0;
+    }
+
     fs::path root_;
     fs::path stderrFile_;
     testx::PrivateXServer x_;
     pid_t pid_ = -1;
+    rlim_t addressSpaceLimit_ = 0;   // RLIMIT_AS of the program; 0 leaves it as it is
 };
 
 TEST_F(ProgramRun, DrawsTheBackgroundAndSpritesAndAKeyPressEndsTheShowLeavingNoFileBehind)
@@ -350,5 +380,99 @@ TEST_F(ProgramRun, AProgramWithoutAShowEndsByItselfInOrder)
     EXPECT_TRUE(nothingLeftInTemporaryFolder());
     EXPECT_TRUE(fs::is_empty(root_ / "user"));
 }
+
+// A run-length BMP of 8192 x 8192 pixels in a few bytes ("end of bitmap" at once): a
+// sound file whose image needs 256 MiB.
+void writeHugeRunLengthBmp(const fs::path& file)
+{
+    std::ofstream out(file, std::ios::binary);
+    auto u16 = [&](unsigned v) { out.put(static_cast<char>(v & 0xFF)).put(static_cast<char>(v >> 8)); };
+    auto u32 = [&](std::uint32_t v) { u16(v & 0xFFFF); u16(v >> 16); };
+    out << "BM";
+    u32(14 + 40 + 8 + 2);
+    u32(0);
+    u32(14 + 40 + 8);
+    for (const std::uint32_t v : {40u, 8192u, 8192u})
+        u32(v);
+    u16(1);
+    u16(8);
+    for (const std::uint32_t v : {1u, 2u, 0u, 0u, 2u, 0u, 0x00FF0000u, 0x00FFFFFFu})   // RLE8, palette
+        u32(v);
+    out.put(0).put(1);
+}
+
+// A BMP whose header claims 16384 x 16384 pixels of 24 bits and holds none.
+void writeLyingBmp(const fs::path& file)
+{
+    std::ofstream out(file, std::ios::binary);
+    auto u16 = [&](unsigned v) { out.put(static_cast<char>(v & 0xFF)).put(static_cast<char>(v >> 8)); };
+    auto u32 = [&](std::uint32_t v) { u16(v & 0xFFFF); u16(v >> 16); };
+    out << "BM";
+    for (const std::uint32_t v : {54u, 0u, 54u, 40u, 16384u, 16384u})
+        u32(v);
+    u16(1);
+    u16(24);
+    for (int i = 0; i < 6; ++i)
+        u32(0);
+}
+
+TEST_F(ProgramRun, ImagesTooLargeForTheMemoryLeftAreOnlyNotFoundAndTheShowFilesStillGo)
+{
+    ASSERT_TRUE(x_.start(1024, 768));
+    // The address space the show needs, measured on a run without the large images.
+    ASSERT_NO_FATAL_FAILURE(launch(build(rectangleShow())));
+    ASSERT_NO_FATAL_FAILURE(waitForShow());
+    const std::uint64_t needed = peakAddressSpace();
+    ASSERT_GT(needed, 0u);
+    ASSERT_TRUE(x_.xdotool("key space"));
+    ASSERT_EQ(waitForExit(5s), 0);
+
+    // Now with room for the show but not for a 256 MiB image.
+    writeHugeRunLengthBmp(root_ / "media" / "huge.bmp");
+    writeLyingBmp(root_ / "media" / "liar.bmp");
+    testshow::ShowSpec show = rectangleShow();
+    show.sprites.push_back(testshow::imageSprite("huge", "C:\\art\\huge.bmp", 700, 500, 100, 100));
+    show.sprites.push_back(testshow::imageSprite("liar", "C:\\art\\liar.bmp", 800, 500, 100, 100));
+    show.media.push_back({root_ / "media" / "huge.bmp", "huge.bmp"});
+    show.media.push_back({root_ / "media" / "liar.bmp", "liar.bmp"});
+    std::ofstream(root_ / "user" / "huge.bmp") << "my own file";
+    addressSpaceLimit_ = needed + (160u << 20);
+    ASSERT_NO_FATAL_FAILURE(launch(build(show)));
+    ASSERT_NO_FATAL_FAILURE(waitForShow());
+    EXPECT_FALSE(waitForPixel(150, 100, kRed).empty()) << "the other sprites are drawn";
+    const std::string said = readFile(stderrFile_);
+    EXPECT_NE(said.find("Texture huge.bmp not found!"), std::string::npos) << said;
+    EXPECT_NE(said.find("Texture liar.bmp not found!"), std::string::npos) << said;
+    ASSERT_TRUE(x_.xdotool("key space"));
+    EXPECT_EQ(waitForExit(5s), 0);
+    EXPECT_TRUE(nothingLeftInTemporaryFolder());
+    EXPECT_EQ(readFile(root_ / "user" / "huge.bmp"), "my own file");
+}
+
+class ProgramDiesOn : public ProgramRun, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ProgramDiesOn, TheSignalStillRemovesTheShowFiles)
+{
+    ASSERT_TRUE(x_.start(1024, 768));
+    std::ofstream(root_ / "user" / "red.png") << "my picture";
+    ASSERT_NO_FATAL_FAILURE(launch(build(rectangleShow())));
+    ASSERT_NO_FATAL_FAILURE(waitForShow());
+    ASSERT_FALSE(nothingLeftInTemporaryFolder()) << "the show's files are extracted there";
+    kill(pid_, GetParam());
+    EXPECT_EQ(waitForExit(5s), 128 + GetParam()) << "the program ends as the signal ends it";
+    // A kill is seen by no handler of the program: its guard removes the files after it.
+    EXPECT_TRUE(temporaryFolderEmptiesWithin(GetParam() == SIGKILL ? 5s : 0ms));
+    EXPECT_EQ(readFile(root_ / "user" / "red.png"), "my picture");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ProgramDiesOn, ::testing::Values(SIGSEGV, SIGABRT, SIGBUS, SIGKILL),
+                         [](const auto& info) {
+                             switch (info.param) {
+                             case SIGSEGV: return std::string("Segv");
+                             case SIGABRT: return std::string("Abort");
+                             case SIGBUS: return std::string("Bus");
+                             default: return std::string("Kill");
+                             }
+                         });
 
 } // namespace

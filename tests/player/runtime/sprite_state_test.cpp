@@ -130,6 +130,11 @@ TEST(SpriteText, TextStyleFieldsAndTheirDefaults)
         {"S::", 12, {0, 0, 0}, false, false, false, false},                           // empty fields
         {"S:12:-1:False:False:False:False", 12, {255, 255, 255}, false, false, false, false},
         {"", 12, {0, 0, 0}, false, false, false, false},
+        {"S:500", 500, {0, 0, 0}, false, false, false, false},
+        {"S:501", 500, {0, 0, 0}, false, false, false, false},       // sizes are capped
+        {"S:2000:255", 500, {255, 0, 0}, false, false, false, false},
+        {"S:2147483647", 500, {0, 0, 0}, false, false, false, false},
+        {"S:0", 0, {0, 0, 0}, false, false, false, false},             // no font: not drawn
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.style);
