@@ -106,7 +106,9 @@ void putIndex(Image& image, int x, int y, std::size_t index,
     p[3] = 255;
 }
 
-bool decodeRle(const ByteReader& r, std::size_t at, const DibHeader& h, Image& image,
+// Walks the run stream of a bitmap of the header's size; writes the pixels into `image`
+// when one is given, else only checks that the stream holds what its codes announce.
+bool decodeRle(const ByteReader& r, std::size_t at, const DibHeader& h, Image* image,
                const std::vector<std::array<std::uint8_t, 4>>& palette)
 {
     const bool four = h.compression == kRle4;
@@ -115,8 +117,8 @@ bool decodeRle(const ByteReader& r, std::size_t at, const DibHeader& h, Image& i
     int x = 0;
     int row = 0;
     auto put = [&](std::size_t index) {
-        const int y = bottomUp ? image.height - 1 - row : row;
-        putIndex(image, x, y, index, palette);
+        if (image != nullptr)
+            putIndex(*image, x, bottomUp ? h.rows - 1 - row : row, index, palette);
         ++x;
     };
     while (r.has(at, 2)) {
@@ -125,7 +127,7 @@ bool decodeRle(const ByteReader& r, std::size_t at, const DibHeader& h, Image& i
         at += 2;
         if (count > 0) {
             // A run stops at the row's end; it does not spill into the next row.
-            const int n = std::min<int>(count, image.width - x);
+            const int n = std::min<int>(count, h.width - x);
             for (int i = 0; i < n; ++i)
                 put(four ? ((i % 2 == 0) ? value >> 4 : value & 0x0F) : value);
             continue;
@@ -138,7 +140,7 @@ bool decodeRle(const ByteReader& r, std::size_t at, const DibHeader& h, Image& i
         } else if (value == 2) {   // delta
             if (!r.has(at, 2))
                 return false;
-            x = std::min(x + r.u8(at), image.width);
+            x = std::min(x + r.u8(at), h.width);
             row += r.u8(at + 1);
             at += 2;
         } else {                   // a run of literal indexes, padded to 16 bits
@@ -146,14 +148,14 @@ bool decodeRle(const ByteReader& r, std::size_t at, const DibHeader& h, Image& i
             const std::size_t bytes = four ? (n + 1) / 2 : n;
             if (!r.has(at, bytes))
                 return false;
-            const int shown = std::min(n, image.width - x);
+            const int shown = std::min(n, h.width - x);
             for (int i = 0; i < shown; ++i) {
                 const std::uint8_t b = r.u8(at + (four ? i / 2 : i));
                 put(four ? ((i % 2 == 0) ? b >> 4 : b & 0x0F) : b);
             }
             at += (bytes + 1) & ~std::size_t{1};
         }
-        if (row >= image.height)
+        if (row >= h.rows)
             return true;
     }
     return true;
@@ -166,15 +168,15 @@ std::optional<Image> decodeBits(const ByteReader& r, const DibHeader& h, std::si
     if (h.compression == kRle8 || h.compression == kRle4) {
         if ((h.compression == kRle8 && h.bitCount != 8) || (h.compression == kRle4 && h.bitCount != 4))
             return std::nullopt;
-        // The shortest run stream, "end of bitmap" alone.
-        if (!r.has(bitsAt, 2))
+        // The whole stream is checked before the image is made: a stream that breaks off
+        // is refused at no cost. (The shortest stream is "end of bitmap" alone.)
+        if (!r.has(bitsAt, 2) || !decodeRle(r, bitsAt, h, nullptr, palette))
             return std::nullopt;
         image.allocate(h.width, h.rows);
         // Pixels a run skips stay black and opaque.
         for (std::size_t i = 3; i < image.rgba.size(); i += 4)
             image.rgba[i] = 255;
-        if (!decodeRle(r, bitsAt, h, image, palette))
-            return std::nullopt;
+        decodeRle(r, bitsAt, h, &image, palette);
         return image;
     }
     if (h.compression != kRgb && h.compression != kBitfields && h.compression != kAlphaBitfields)

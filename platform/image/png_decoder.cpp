@@ -1,10 +1,12 @@
 #include "platform/image/image.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace platform {
 
@@ -15,18 +17,37 @@ std::uint32_t bigEndian32(const std::uint8_t* p)
            (static_cast<std::uint32_t>(p[2]) << 8) | p[3];
 }
 
-// Whether the compressed data can hold the rows the header announces. Deflate packs at
-// most 258 bytes into 2 bits (a 1032:1 ratio), so fewer IDAT bytes than that allows mean
-// a header that lies: it is refused before a buffer is made for it.
+// The bytes of filtered rows the header announces, each row with its filter byte, over
+// the seven passes of an interlaced image.
+std::uint64_t rowBytesAnnounced(std::uint64_t width, std::uint64_t height, std::uint64_t bitsPerPixel,
+                                bool interlaced)
+{
+    auto rows = [&](std::uint64_t w, std::uint64_t h) -> std::uint64_t {
+        return w == 0 || h == 0 ? 0 : h * (1 + (w * bitsPerPixel + 7) / 8);
+    };
+    if (!interlaced)
+        return rows(width, height);
+    static constexpr int kPasses[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                          {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    std::uint64_t total = 0;
+    for (const auto& [x0, y0, dx, dy] : kPasses) {
+        const std::uint64_t w = width > static_cast<std::uint64_t>(x0) ? (width - x0 + dx - 1) / dx : 0;
+        const std::uint64_t h = height > static_cast<std::uint64_t>(y0) ? (height - y0 + dy - 1) / dy : 0;
+        total += rows(w, h);
+    }
+    return total;
+}
+
+// Whether the compressed data inflates to every row the header announces. Checked before
+// a buffer is made for the image: a header that lies about the size is refused at the
+// cost of inflating what is there, into one small buffer.
 bool holdsItsRows(std::span<const std::uint8_t> bytes)
 {
-    // Signature, then IHDR: length, type, width, height, bit depth, colour type.
+    // Signature, then IHDR: length, type, width, height, bit depth, colour type,
+    // compression, filter, interlace.
     if (bytes.size() < 8 + 8 + 13)
         return false;
     const std::uint8_t* ihdr = bytes.data() + 16;
-    const std::uint64_t width = bigEndian32(ihdr);
-    const std::uint64_t height = bigEndian32(ihdr + 4);
-    const unsigned depth = ihdr[8];
     unsigned channels = 1;
     switch (ihdr[9]) {
     case 2: channels = 3; break;   // RGB
@@ -34,21 +55,41 @@ bool holdsItsRows(std::span<const std::uint8_t> bytes)
     case 6: channels = 4; break;   // RGBA
     default: break;                // grey, palette
     }
-    // Rows without interlacing, each with its filter byte; interlacing only adds to it.
-    const std::uint64_t rowBytes = (width * channels * depth + 7) / 8;
-    const std::uint64_t raw = height * (1 + rowBytes);
+    const std::uint64_t needed =
+        rowBytesAnnounced(bigEndian32(ihdr), bigEndian32(ihdr + 4), std::uint64_t{channels} * ihdr[8], ihdr[12] != 0);
 
-    std::uint64_t compressed = 0;
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK)
+        return false;
+    std::vector<std::uint8_t> out(64 * 1024);
+    std::uint64_t produced = 0;
+    bool ended = false;
     std::size_t at = 8;
-    while (at + 8 <= bytes.size()) {
-        const std::uint64_t length = bigEndian32(bytes.data() + at);
-        if (std::memcmp(bytes.data() + at + 4, "IDAT", 4) == 0)
-            compressed += std::min<std::uint64_t>(length, bytes.size() - at - 8);
-        if (std::memcmp(bytes.data() + at + 4, "IEND", 4) == 0)
+    while (!ended && produced < needed && at + 8 <= bytes.size()) {
+        const std::size_t length = bigEndian32(bytes.data() + at);
+        const bool idat = std::memcmp(bytes.data() + at + 4, "IDAT", 4) == 0;
+        const bool iend = std::memcmp(bytes.data() + at + 4, "IEND", 4) == 0;
+        const std::size_t available = std::min(length, bytes.size() - at - 8);
+        if (idat) {
+            z.next_in = const_cast<Bytef*>(bytes.data() + at + 8);
+            z.avail_in = static_cast<uInt>(available);
+            while (z.avail_in > 0 && produced < needed) {
+                z.next_out = out.data();
+                z.avail_out = static_cast<uInt>(out.size());
+                const int result = inflate(&z, Z_NO_FLUSH);
+                produced += out.size() - z.avail_out;
+                if (result != Z_OK) {   // its end, or data that does not inflate
+                    ended = true;
+                    break;
+                }
+            }
+        }
+        if (iend || available < length)
             break;
-        at += 12 + static_cast<std::size_t>(std::min<std::uint64_t>(length, bytes.size()));
+        at += 12 + length;
     }
-    return compressed * 1032 + 64 >= raw;
+    inflateEnd(&z);
+    return produced >= needed;
 }
 } // namespace
 

@@ -26,6 +26,27 @@ Rgba colourOf(const std::uint8_t* s, int depth, bool useAlpha)
         return {s[2], s[1], s[0], useAlpha ? s[3] : std::uint8_t{255}};
     }
 }
+// Whether the run-length packets from `at` hold `total` pixels of `pixelBytes` each.
+bool packetsHold(const ByteReader& r, std::size_t at, std::size_t total, std::size_t pixelBytes)
+{
+    // Packets carry at most 128 pixels for a head byte and one pixel each: far too little
+    // data is refused without a walk.
+    if (!r.has(at, (total + 127) / 128 * (1 + pixelBytes)))
+        return false;
+    std::size_t n = 0;
+    while (n < total) {
+        if (!r.has(at, 1))
+            return false;
+        const std::uint8_t head = r.u8(at++);
+        const std::size_t count = (head & 0x7F) + 1u;
+        const std::size_t bytes = (head & 0x80) ? pixelBytes : count * pixelBytes;
+        if (!r.has(at, bytes))
+            return false;
+        at += bytes;
+        n += count;
+    }
+    return true;
+}
 } // namespace
 
 std::optional<Image> decodeTga(std::span<const std::uint8_t> bytes)
@@ -60,16 +81,19 @@ std::optional<Image> decodeTga(std::span<const std::uint8_t> bytes)
     std::size_t at = 18 + idLength;
     std::vector<Rgba> colourMap;
     if (colorMapType == 1) {
-        // Each entry is read from exactly its own bytes: 2 for 15 and 16 bits, 3, or 4.
-        if (mapDepth != 15 && mapDepth != 16 && mapDepth != 24 && mapDepth != 32)
-            return std::nullopt;
         const std::size_t entryBytes = static_cast<std::size_t>(mapDepth + 7) / 8;
         if (!r.has(at, mapLength * entryBytes))
             return std::nullopt;
-        colourMap.reserve(mapLength);
-        for (std::size_t i = 0; i < mapLength; ++i)
-            colourMap.push_back(colourOf(r.data() + at + i * entryBytes, mapDepth,
-                                         alphaBits > 0 || mapDepth == 32));
+        if (baseType == 1) {
+            // Each entry is read from exactly its own bytes: 2 for 15 and 16 bits, 3, or 4.
+            if (mapDepth != 15 && mapDepth != 16 && mapDepth != 24 && mapDepth != 32)
+                return std::nullopt;
+            colourMap.reserve(mapLength);
+            for (std::size_t i = 0; i < mapLength; ++i)
+                colourMap.push_back(colourOf(r.data() + at + i * entryBytes, mapDepth,
+                                             alphaBits > 0 || mapDepth == 32));
+        }
+        // A true-colour or grey image may carry a map it does not use: it is skipped.
         at += mapLength * entryBytes;
     } else if (colorMapType != 0) {
         return std::nullopt;
@@ -90,11 +114,9 @@ std::optional<Image> decodeTga(std::span<const std::uint8_t> bytes)
     };
 
     const std::size_t total = static_cast<std::size_t>(width) * height;
-    // The pixels must be there before the image is made: raw data holds every pixel; run
-    // packets hold at most 128 pixels for a head byte and one pixel each.
-    const std::size_t leastData =
-        rle ? (total + 127) / 128 * (1 + pixelBytes) : total * pixelBytes;
-    if (!r.has(at, leastData))
+    // The pixels must be there before the image is made: raw data holds every pixel; the
+    // packets of run-length data are walked through first.
+    if (!(rle ? packetsHold(r, at, total, pixelBytes) : r.has(at, total * pixelBytes)))
         return std::nullopt;
 
     Image image;

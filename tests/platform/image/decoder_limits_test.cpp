@@ -10,6 +10,8 @@
 
 #include <climits>
 
+#include <zlib.h>
+
 using namespace image_testing;
 
 namespace {
@@ -50,8 +52,28 @@ struct LyingFile {
     Bytes bytes;
 };
 
+// A zlib stream of `zeros` zero bytes followed by `padding` bytes that are not part of it.
+Bytes shortZlibStream(std::size_t zeros, std::size_t padding)
+{
+    const Bytes raw(zeros, 0);
+    uLongf size = compressBound(raw.size());
+    Bytes out(size);
+    compress(out.data(), &size, raw.data(), raw.size());
+    out.resize(size);
+    out.insert(out.end(), padding, 0x55);
+    return out;
+}
+
 std::vector<LyingFile> lyingFiles()
 {
+    // Run-length data whose codes announce more than there is: a literal run of 200
+    // indexes with two bytes of them.
+    Builder rle8 = infoHeader(8192, 8192, 8, 1, 2);
+    rle8.u32(0).u32(0x00FFFFFF).u8(10).u8(1).u8(0).u8(200).u8(7).u8(7);
+    // Targa packets of 128 grey pixels each, enough bytes for the least the image needs but
+    // not for the packets they announce.
+    Builder tgaPackets = tgaHeader(11, 8192, 8192, 8, 0);
+    tgaPackets.b.resize(tgaPackets.b.size() + 8192 * 8192 / 128 * 2, 0x7F);
     Builder palette8 = infoHeader(8192, -8192, 8, 0, 2);
     palette8.u32(0).u32(0x00FFFFFF).zeros(3 * 8192);
     Builder ddsRow = ddsHeader(8192, 8192, 0x41, nullptr, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000);
@@ -71,7 +93,11 @@ std::vector<LyingFile> lyingFiles()
         {"PPM 8192 x 8192, some samples", text("P6 8192 8192 255\n" + std::string(300, 'x'))},
         {"PGM 8192 x 8192, 16-bit samples, some", text("P5 8192 8192 65535\n" + std::string(300, 'x'))},
         {"PPM text 8192 x 8192, four samples", text("P3 8192 8192 255\n1 2 3 4\n")},
+        {"BMP 8192 x 8192 run-length, runs that break off", bmpFile(rle8.b, 48)},
+        {"TGA 8192 x 8192 run-length, packets that break off", tgaPackets.b},
         {"PNG 1 x 1 claiming 8192 x 8192", withPngSize(tinyPng(), 8192, 8192)},
+        {"PNG 8192 x 8192 of 1 bit, rows for a few lines and padding",
+         pngFile(8192, 8192, 1, 0, shortZlibStream(4 * 1025, 16 * 1024))},
         {"PNG 1 x 1 claiming 16384 x 16384", withPngSize(tinyPng(), 16384, 16384)},
         {"JPEG progressive 16 x 16 claiming 60000 x 60000", withJpegSize(tinyJpeg(true), 60000, 60000)},
         {"JPEG progressive 16 x 16 claiming 8000 x 8000", withJpegSize(tinyJpeg(true), 8000, 8000)},

@@ -158,6 +158,33 @@ inline std::uint32_t pngCrc(const std::uint8_t* p, std::size_t n)
     return c ^ 0xFFFFFFFFu;
 }
 
+// A PNG made chunk by chunk: IHDR of the size and format given, one IDAT of `idat` as it
+// stands, IEND.
+inline Bytes pngFile(std::uint32_t width, std::uint32_t height, unsigned depth, unsigned colourType,
+                     const Bytes& idat)
+{
+    Bytes file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    auto chunk = [&](const char* type, const Bytes& data) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            file.push_back(static_cast<std::uint8_t>(data.size() >> shift));
+        const std::size_t start = file.size();
+        file.insert(file.end(), type, type + 4);
+        file.insert(file.end(), data.begin(), data.end());
+        const std::uint32_t crc = pngCrc(file.data() + start, file.size() - start);
+        for (int shift = 24; shift >= 0; shift -= 8)
+            file.push_back(static_cast<std::uint8_t>(crc >> shift));
+    };
+    Bytes ihdr;
+    for (const std::uint32_t v : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            ihdr.push_back(static_cast<std::uint8_t>(v >> shift));
+    ihdr.insert(ihdr.end(), {static_cast<std::uint8_t>(depth), static_cast<std::uint8_t>(colourType), 0, 0, 0});
+    chunk("IHDR", ihdr);
+    chunk("IDAT", idat);
+    chunk("IEND", {});
+    return file;
+}
+
 // Rewrites the width and height in the file's IHDR chunk, with its CRC.
 inline Bytes withPngSize(Bytes file, std::uint32_t width, std::uint32_t height)
 {

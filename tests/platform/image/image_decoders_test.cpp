@@ -226,6 +226,18 @@ TEST(TgaDecoder, OtherColourMapDepthsAreRefusedWithoutReadingPastTheData)
     }
 }
 
+TEST(TgaDecoder, AnUnusedColourMapOfATrueColourImageIsSkippedWhateverItsDepth)
+{
+    for (const unsigned mapDepth : {7u, 24u}) {
+        Builder t = tgaHeader(2, 1, 1, 24, 0x20, 2, mapDepth);
+        t.b[1] = 1;
+        t.zeros(2 * ((mapDepth + 7) / 8));
+        t.u8(30).u8(20).u8(10);
+        expectPixels(platform::decodeTga(t.b), 1, 1, {Rgba{10, 20, 30, 255}},
+                     ("unused map of depth " + std::to_string(mapDepth)).c_str());
+    }
+}
+
 TEST(TgaDecoder, PixelDepthsOutsideTheFormatAreRefused)
 {
     for (const unsigned depth : {0u, 1u, 7u, 12u, 31u, 33u, 64u}) {
