@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +19,9 @@ char guardedFolder[4096] = {};
 // The folder itself, so that a new folder made later under the same name is never touched.
 dev_t guardedDevice = 0;
 ino_t guardedInode = 0;
+// Our end of the connection to the guard process: it stands down on a byte, and removes the
+// folder when the connection closes without one (we are gone).
+int guardConnection = -1;
 
 constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS,
                                  SIGQUIT, SIGXCPU, SIGXFSZ, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2};
@@ -100,12 +104,14 @@ void installFatalSignalHandlers()
     }
 }
 
-// A process that waits until we are gone (the pipe's other end closes with our last
+// A process that waits until we are gone (the other end closes with our last
 // descriptor, however we end) and then removes the folder if we could not.
 void startGuardProcess()
 {
+    // A socket pair rather than a pipe: telling a guard that is already gone to stand
+    // down must not raise SIGPIPE (send with MSG_NOSIGNAL).
     int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0)
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
         return;
     const pid_t pid = fork();
     if (pid < 0) {
@@ -114,11 +120,12 @@ void startGuardProcess()
         return;
     }
     if (pid > 0) {
-        close(fds[0]);   // the write end stays open, unused, until we end
+        close(fds[0]);
+        guardConnection = fds[1];   // open until the guard is released or we end
         return;
     }
     // The guard: its own session (a terminal's Ctrl-C or hang-up is for the player), no
-    // descriptor of the player's but the pipe, the default signal handling.
+    // descriptor of the player's but its end of the connection, the default signal handling.
     setsid();
     prctl(PR_SET_NAME, "vantel-guard");
     for (const int signal : kFatalSignals)
@@ -137,8 +144,10 @@ void startGuardProcess()
     for (;;) {
         const ssize_t n = read(3, &byte, 1);
         if (n == 0)
-            break;   // we are gone
-        if (n < 0 && errno != EINTR)
+            break;     // we are gone without a word
+        if (n > 0)
+            _exit(0);  // released: the folder was removed in order
+        if (errno != EINTR)
             _exit(1);
     }
     removeFolderAt(guardedFolder, guardedDevice, guardedInode);
@@ -156,6 +165,7 @@ void removeGuardedShowFolder()
 
 void guardShowFolder(const std::filesystem::path& folder)
 {
+    releaseShowFolderGuard();
     const std::string path = folder.string();
     struct stat seen;
     if (path.empty() || path.size() >= sizeof guardedFolder || lstat(path.c_str(), &seen) != 0 ||
@@ -173,4 +183,11 @@ void guardShowFolder(const std::filesystem::path& folder)
 void releaseShowFolderGuard()
 {
     guardedFolder[0] = '\0';
+    if (guardConnection >= 0) {
+        const char released = 'r';
+        while (send(guardConnection, &released, 1, MSG_NOSIGNAL) < 0 && errno == EINTR) {
+        }
+        close(guardConnection);
+        guardConnection = -1;
+    }
 }

@@ -12,7 +12,8 @@
 // Arms the removal of `folder` (an absolute path). Call once, before other threads start.
 void guardShowFolder(const std::filesystem::path& folder);
 
-// The folder is gone (removed in order): nothing is left to do on the way out.
+// The folder is gone (removed in order): nothing is left to do on the way out, and the
+// guard process ends.
 void releaseShowFolderGuard();
 
 // Empties and removes the guarded folder now. Safe inside a signal handler.

@@ -152,11 +152,12 @@ int playShow(const std::filesystem::path& screensaverFile, const MediaFolder& fo
 int runShow(const std::filesystem::path& screensaverFile)
 {
     installStopSignalHandlers();
-    MediaFolder folder = MediaFolder::create();
-    if (folder.ok())
-        guardShowFolder(folder.path());
+    MediaFolder folder;
     int status = 1;
     try {
+        folder = MediaFolder::create();
+        if (folder.ok())
+            guardShowFolder(folder.path());
         status = playShow(screensaverFile, folder);
     } catch (const std::exception& error) {
         // Out of memory or the like: the show ends, in order, with its files removed.
