@@ -6,7 +6,8 @@
 
 #include "editor/shell/screensaver_handover.h"
 
-#include "private_x_server.h"
+#include "support/private_x_server.h"
+#include "support/run_program.h"
 
 #include <QTimer>
 
@@ -466,21 +467,9 @@ TEST(MakeScreensaverRealCompiler, BuildsAScreensaverThatPlays) {
 
     std::this_thread::sleep_for(800ms);
     ASSERT_TRUE(x.xdotool("key space"));
-    int status = 0;
-    bool ended = false;
-    for (const auto until = std::chrono::steady_clock::now() + 5s; std::chrono::steady_clock::now() < until;) {
-        if (waitpid(pid, &status, WNOHANG) == pid) {
-            ended = true;
-            break;
-        }
-        std::this_thread::sleep_for(20ms);
-    }
-    if (!ended) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-    }
-    EXPECT_TRUE(ended) << "a key did not end the show";
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const auto status = testing_support::waitForExit(pid, 5s);
+    ASSERT_TRUE(status.has_value()) << "a key did not end the show";
+    EXPECT_EQ(*status, 0);
 }
 
 }  // namespace

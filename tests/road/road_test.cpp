@@ -1,7 +1,7 @@
 // From script to running screensaver, as a user's machine does it: the sample show is
 // compiled in a program folder of its own, and the screensaver file it gives is played
 // full screen until a key ends it.
-#include "private_x_server.h"
+#include "support/private_x_server.h"
 #include "support/run_program.h"
 #include "support/temp_folder.h"
 
@@ -95,21 +95,9 @@ TEST(Road, SampleShowCompilesPlaysAndEndsOnAKey)
     keepScreenshot(x.capture(), x.width(), x.height());
 
     ASSERT_TRUE(x.xdotool("key space"));
-    int status = 0;
-    bool ended = false;
-    for (auto until = std::chrono::steady_clock::now() + 5s; std::chrono::steady_clock::now() < until;) {
-        if (waitpid(pid, &status, WNOHANG) == pid) {
-            ended = true;
-            break;
-        }
-        std::this_thread::sleep_for(20ms);
-    }
-    if (!ended) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-    }
-    EXPECT_TRUE(ended) << "a key did not end the show";
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const auto status = testing_support::waitForExit(pid, 5s);
+    ASSERT_TRUE(status.has_value()) << "a key did not end the show";
+    EXPECT_EQ(*status, 0);
     EXPECT_TRUE(fs::is_empty(user.path()));
     EXPECT_TRUE(fs::is_empty(temporary.path()));
 }

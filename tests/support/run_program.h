@@ -2,6 +2,7 @@
 // Runs a program as a child process in a given folder and collects its output and status.
 
 #include <chrono>
+#include <optional>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +23,25 @@ struct ProgramResult {
     std::string out;
     std::string err;
 };
+
+// Waits for a child process started by the test; its exit status when it exited normally in
+// time. A child still running at the limit is killed, and nothing is returned.
+inline std::optional<int> waitForExit(pid_t pid, std::chrono::milliseconds limit)
+{
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (waitpid(pid, &status, WNOHANG) != pid) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (!WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
 
 inline ProgramResult runProgram(const std::filesystem::path& program, const std::filesystem::path& workingFolder,
                                 const std::vector<std::string>& arguments = {},

@@ -1,7 +1,7 @@
 // The real player program on shows built with the script library after a copy of it,
 // each run on an X server of its own and ended with real input.
 
-#include "private_x_server.h"
+#include "support/private_x_server.h"
 #include "show_package.h"
 
 #include <gtest/gtest.h>
