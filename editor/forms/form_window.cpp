@@ -26,6 +26,14 @@ void FormWindow::showEvent(QShowEvent* event) {
 }
 
 void FormWindow::closeEvent(QCloseEvent* event) {
+    if (mayClose) {
+        bool allowed = true;
+        guardEvent("window close", [&] { allowed = mayClose(); });
+        if (!allowed) {
+            event->ignore();
+            return;
+        }
+    }
     QMdiSubWindow::closeEvent(event);
     if (event->isAccepted() && onClosed) guardEvent("window close", [this] { onClosed(); });
 }

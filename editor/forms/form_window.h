@@ -16,6 +16,8 @@ public:
     FormWindow(QWidget* content, int widthTwips = 0, int heightTwips = 0, QWidget* parent = nullptr);
 
     std::function<void()> onClosed;
+    // Asked before the window closes; false keeps it open.
+    std::function<bool()> mayClose;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

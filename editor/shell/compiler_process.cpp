@@ -2,8 +2,30 @@
 
 #include <QEventLoop>
 #include <QProcess>
+#include <QTimer>
+
+#include <algorithm>
+#include <limits>
 
 namespace editor {
+
+// Lets a stop request end the wait, for as long as the wait lasts.
+class CompilerWait {
+public:
+    CompilerWait(CompilerStop* stop, QEventLoop& loop) : stop_(stop) {
+        if (stop_) stop_->wake_ = [&loop] { loop.quit(); };
+    }
+    ~CompilerWait() {
+        if (stop_) stop_->wake_ = nullptr;
+    }
+    CompilerWait(const CompilerWait&) = delete;
+    CompilerWait& operator=(const CompilerWait&) = delete;
+
+    bool stopRequested() const { return stop_ && stop_->requested(); }
+
+private:
+    CompilerStop* stop_;
+};
 
 namespace {
 
@@ -12,8 +34,13 @@ QString nativeName(const std::filesystem::path& path) { return QString::fromStdS
 }  // namespace
 
 CompilerOutcome runCompiler(const std::filesystem::path& program, const std::filesystem::path& workingFolder,
-                            QTimer& timeLimit) {
+                            std::chrono::milliseconds timeLimit, CompilerStop* stop) {
     CompilerOutcome outcome;
+    if (stop && stop->requested()) {
+        outcome.kind = CompilerOutcome::Kind::Interrupted;
+        return outcome;
+    }
+
     QProcess process;
     process.setProgram(nativeName(program));
     process.setArguments({});
@@ -27,19 +54,24 @@ CompilerOutcome runCompiler(const std::filesystem::path& program, const std::fil
     QObject::connect(&process, &QProcess::errorOccurred, &loop, [&loop](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart) loop.quit();
     });
-    const auto limitConnection = QObject::connect(&timeLimit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    // The limit is the run's own: whatever happens to the caller's objects during the wait,
+    // nothing here depends on them.
+    QTimer limit;
+    limit.setSingleShot(true);
+    limit.setInterval(static_cast<int>(std::clamp<long long>(timeLimit.count(), 0, std::numeric_limits<int>::max())));
+    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    CompilerWait wait(stop, loop);
 
-    timeLimit.setSingleShot(true);
-    timeLimit.start();
+    limit.start();
     process.start(QIODevice::ReadOnly);
     // Events go on meanwhile: the editor stays usable while the compiler works.
-    if (process.state() != QProcess::NotRunning) loop.exec();
-    const bool limitRanOut = !timeLimit.isActive();
-    timeLimit.stop();
-    QObject::disconnect(limitConnection);
+    if (process.state() != QProcess::NotRunning && !wait.stopRequested()) loop.exec();
+    const bool limitRanOut = !limit.isActive();
+    limit.stop();
 
     if (process.state() != QProcess::NotRunning) {
-        outcome.kind = limitRanOut ? CompilerOutcome::Kind::TimedOut : CompilerOutcome::Kind::Interrupted;
+        outcome.kind = limitRanOut && !wait.stopRequested() ? CompilerOutcome::Kind::TimedOut
+                                                            : CompilerOutcome::Kind::Interrupted;
         process.kill();
         process.waitForFinished(5000);
         outcome.errors = QString::fromLocal8Bit(process.readAllStandardError());

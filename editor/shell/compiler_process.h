@@ -3,9 +3,10 @@
 // waited for while the editor goes on handling its events, up to a time limit.
 
 #include <QString>
-#include <QTimer>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 
 namespace editor {
 
@@ -15,7 +16,7 @@ struct CompilerOutcome {
         Crashed,        // ended by a signal
         FailedToStart,  // the program could not be started
         TimedOut,       // still running when the time limit ran out; it was stopped
-        Interrupted,    // the editor is ending; it was stopped
+        Interrupted,    // called off (the editor or its window is closing); it was stopped
     };
     Kind kind = Kind::FailedToStart;
     int exitCode = -1;
@@ -24,9 +25,25 @@ struct CompilerOutcome {
     bool succeeded() const { return kind == Kind::Finished && exitCode == 0; }
 };
 
-// Runs `program` from `workingFolder` and waits for it. `timeLimit` is started here (its
-// interval is the limit); the run ends as a time-out when it stops before the program does.
+// Calls off a run from an event handler during the wait. Shared, so that whoever asks may go
+// away while the run still looks at it.
+class CompilerStop {
+public:
+    void request() {
+        requested_ = true;
+        if (wake_) wake_();
+    }
+    bool requested() const { return requested_; }
+
+private:
+    friend class CompilerWait;
+    bool requested_ = false;
+    std::function<void()> wake_;
+};
+
+// Runs `program` from `workingFolder` and waits for it, at most `timeLimit`. The run keeps
+// nothing of its caller but `stop` (which may be null): the caller may be gone when it returns.
 CompilerOutcome runCompiler(const std::filesystem::path& program, const std::filesystem::path& workingFolder,
-                            QTimer& timeLimit);
+                            std::chrono::milliseconds timeLimit, CompilerStop* stop = nullptr);
 
 }  // namespace editor

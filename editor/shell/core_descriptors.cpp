@@ -76,8 +76,9 @@ bool isUsableCoreFile(const fs::path& programFolder, const std::string& fileName
     if (fileName.empty() || fileName == "." || fileName == "..") return false;
     if (fileName.find_first_of(std::string("/\\\0", 3)) != std::string::npos) return false;
     if (handover::isHandOverName(fileName)) return false;
+    // The core itself, not a link: a link could carry any file of the user into a screensaver.
     std::error_code error;
-    return fs::is_regular_file(programFolder / fileName, error);
+    return fs::is_regular_file(fs::symlink_status(programFolder / fileName, error));
 }
 
 std::vector<CoreDescriptor> listCores(const FileListing& listing) {

@@ -44,7 +44,7 @@ std::optional<CoreDescriptor> readCoreDescriptor(const std::filesystem::path& fi
 
 // Whether a descriptor may name `fileName` as its core: a bare name (no folder part, not "." or
 // ".."), none of the names the build hands over to the compiler, and an existing regular file
-// of `programFolder`.
+// of `programFolder` that is no symbolic link.
 bool isUsableCoreFile(const std::filesystem::path& programFolder, const std::string& fileName);
 
 // The usable descriptors among the listed files, in the listing's order.

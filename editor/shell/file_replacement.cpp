@@ -40,14 +40,18 @@ bool writeAll(int fd, const std::string& content) {
 }
 
 // The renamed entry is only durable once its folder is on disk too.
-void syncFolder(const fs::path& folder) {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
+void syncFolder(const fs::path& folder) { syncToDisk(folder.empty() ? fs::path(".") : folder); }
 
 }  // namespace
+
+std::error_code syncToDisk(const fs::path& fileOrFolder) {
+    const int fd = ::open(fileOrFolder.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {errno, std::generic_category()};
+    std::error_code error;
+    if (::fsync(fd) != 0) error.assign(errno, std::generic_category());
+    ::close(fd);
+    return error;
+}
 
 void replaceFileContents(const fs::path& file, const std::string& content) {
     fs::path target = file;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace editor {
 
@@ -13,5 +14,8 @@ namespace editor {
 // and any failure to write. Every failure is a FileAccess error whose description, meant for
 // the user, names file; no temporary file is left behind.
 void replaceFileContents(const std::filesystem::path& file, const std::string& content);
+
+// Brings a file's contents, or a folder's entries, to the disk. The error, or none.
+std::error_code syncToDisk(const std::filesystem::path& fileOrFolder);
 
 }  // namespace editor

@@ -14,6 +14,7 @@
 #include "editor/forms/list_box.h"
 #include "editor/forms/tab_control.h"
 #include "editor/forms/text_box.h"
+#include "editor/shell/compiler_process.h"
 #include "editor/shell/core_descriptors.h"
 #include "editor/shell/document_records.h"
 #include "editor/shell/effect_catalogue.h"
@@ -30,6 +31,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace editor {
@@ -44,6 +46,7 @@ public:
     static constexpr const char* kDefaultTextStyle = "S:12:0:False:False:False:False";
 
     Form1(MainFrm& frame, forms::FormServices& services, std::filesystem::path programFolder);
+    ~Form1() override;
 
     // ---- the document ----
     std::string scrName;
@@ -76,8 +79,6 @@ public:
     // the core file of the first core of that display name, or "".
     std::string loadCores(const std::string& theCoreName);
     void makeScreensaver_Click();
-    // Tick of the build's time limit: the compiler has run too long.
-    void Timer1_Timer();
     // A build is running (waiting for the compiler); a second one is refused meanwhile.
     bool isBuilding() const { return building_; }
     // How long the compiler may run before the build gives up.
@@ -127,8 +128,12 @@ public:
     // The colour number that colorDisplay shows.
     long colorDisplayValue() const { return colorDisplayValue_; }
 
-    // Closes the window without a question; the document is dropped.
+    // Closes the window without a question; the document is dropped. During a build the
+    // compiler is stopped first and the window closes once the build has cleaned up.
     void closeWindow();
+    // Asked by the window that holds this one before it closes: false during a build, which
+    // is then called off and closes the window when it has ended.
+    bool mayCloseWindow();
     bool isClosed() const { return closed_; }
     // Told by the window that holds this one when it closes.
     void windowClosed();
@@ -219,7 +224,6 @@ public:
 
     // ---- invisible controls ----
     forms::CommonDialog dlg2;  // Save, Save As (and the build's target)
-    QTimer Timer1;             // the build's time limit
     QTimer Timer3;             // 5000 ms: re-reads the recent files after a change
     FileListing coreLoader;    // the program folder's files, listed when the window loads
 
@@ -256,6 +260,8 @@ private:
     long colorDisplayValue_ = 0;
     bool closed_ = false;
     bool building_ = false;
+    bool closeAfterBuild_ = false;
+    std::shared_ptr<CompilerStop> buildStop_;  // set while a build runs
 };
 
 // Document bytes as the controls show them.

@@ -13,7 +13,6 @@
 #include <QPointer>
 
 #include <algorithm>
-#include <limits>
 
 namespace fs = std::filesystem;
 
@@ -73,12 +72,12 @@ std::string Form1::loadCores(const std::string& theCoreName) {
     return coreFile;
 }
 
-void Form1::Timer1_Timer() { Timer1.stop(); }
-
 void Form1::makeScreensaver_Click() {
     // One build at a time: the command stays refused until the compiler has finished.
     if (building_) return;
     building_ = true;
+    closeAfterBuild_ = false;
+    buildStop_ = std::make_shared<CompilerStop>();
     makeScreensaverItem->setEnabled(false);
     QPointer<Form1> self(this);
 
@@ -92,8 +91,14 @@ void Form1::makeScreensaver_Click() {
     }
     if (!self) return;
     building_ = false;
+    buildStop_.reset();
     makeScreensaverItem->setEnabled(true);
     if (!report.empty()) showMessage(report);
+    // The window was closed during the build; now that it has cleaned up, it may go.
+    if (closeAfterBuild_) {
+        closeAfterBuild_ = false;
+        closeWindow();
+    }
 }
 
 std::string Form1::makeScreensaver() {
@@ -121,6 +126,7 @@ std::string Form1::compileScreensaver(const fs::path& script, const fs::path& ta
     // Everything after the wait uses these copies only.
     const fs::path folder = programFolder;
     const std::chrono::milliseconds limit = buildTimeLimit;
+    const std::shared_ptr<CompilerStop> stop = buildStop_;
 
     handover::BuildLock lock(folder);
     if (!lock.held())
@@ -160,12 +166,12 @@ std::string Form1::compileScreensaver(const fs::path& script, const fs::path& ta
              e.code().message() + ".");
     }
 
-    Timer1.setInterval(static_cast<int>(std::min<long long>(limit.count(), std::numeric_limits<int>::max())));
-    const CompilerOutcome outcome = runCompiler(folder / handover::kCompilerName, folder, Timer1);
+    // The window, and this object with it, may be gone when the wait returns: from here on
+    // only the local copies above are used.
+    const CompilerOutcome outcome = runCompiler(folder / handover::kCompilerName, folder, limit, stop.get());
 
-    // A stopped compiler had no chance to remove its media copies.
-    if (outcome.kind == CompilerOutcome::Kind::TimedOut || outcome.kind == CompilerOutcome::Kind::Interrupted)
-        handover::removeStagedCopies(folder);
+    // A compiler that did not succeed, stopped or crashed, may have left its media copies.
+    if (!outcome.succeeded()) handover::removeStagedCopies(folder);
 
     switch (outcome.kind) {
     case CompilerOutcome::Kind::Interrupted:

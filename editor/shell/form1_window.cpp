@@ -69,8 +69,6 @@ Form1::Form1(MainFrm& frame, forms::FormServices& services, std::filesystem::pat
     Timer3.setInterval(5000);
     connect(&Timer3, &QTimer::timeout, this, [this] { forms::guardEvent("Form1.Timer3_Timer", [this] { Timer3_Timer(); }); });
     Timer3.start();
-    Timer1.setSingleShot(true);
-    connect(&Timer1, &QTimer::timeout, this, [this] { forms::guardEvent("Form1.Timer1_Timer", [this] { Timer1_Timer(); }); });
 
     buildMenus();
 }
@@ -146,8 +144,20 @@ void Form1::Form_Load() {
     loadRecentFiles();
 }
 
+Form1::~Form1() {
+    // A build still waiting on the stack must not outlive the window unnoticed.
+    if (buildStop_) buildStop_->request();
+}
+
+bool Form1::mayCloseWindow() {
+    if (!building_) return true;
+    closeAfterBuild_ = true;
+    if (buildStop_) buildStop_->request();
+    return false;
+}
+
 void Form1::closeWindow() {
-    if (closed_) return;
+    if (closed_ || !mayCloseWindow()) return;
     if (auto* window = qobject_cast<QMdiSubWindow*>(parentWidget())) window->close();
     windowClosed();
 }

@@ -99,6 +99,7 @@ Form1* MainFrm::openEditorWindow() {
     auto* form = new Form1(*this, services, programFolder);
     auto* window = new forms::FormWindow(form);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    window->mayClose = [form] { return form->mayCloseWindow(); };
     window->onClosed = [this, form] {
         form->windowClosed();
         editorWindowClosed(form);

@@ -1,5 +1,7 @@
 #include "editor/shell/screensaver_handover.h"
 
+#include "editor/shell/file_replacement.h"
+
 #include "platform/program_folder/program_folder.h"
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -86,28 +89,87 @@ void stageScript(const fs::path& programFolder, const fs::path& script) {
 
 void stageCore(const fs::path& programFolder, const std::string& coreFileName) {
     removeAllSpellings(programFolder, kCoreName);
+    const fs::path from = programFolder / coreFileName;
+    const fs::path to = programFolder / kCoreName;
+    auto failed = [&](int error) {
+        throw fs::filesystem_error("cannot copy the core", from, to, std::error_code(error, std::generic_category()));
+    };
+
+    // The listing refused links already; opening without following keeps it so if the folder
+    // changed since.
+    const int in = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (in < 0) failed(errno == ELOOP ? EPERM : errno);
+    struct stat info {};
+    const int statError = ::fstat(in, &info) != 0 ? errno : S_ISREG(info.st_mode) ? 0 : EPERM;
+    if (statError != 0) {
+        ::close(in);
+        failed(statError);
+    }
+    // A fresh file: nothing planted under the hand-over name is written through.
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (out < 0) {
+        const int error = errno;
+        ::close(in);
+        failed(error);
+    }
+    int error = 0;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(in, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            if (got < 0) error = errno;
+            break;
+        }
+        for (ssize_t done = 0; done < got && error == 0;) {
+            const ssize_t put = ::write(out, buffer + done, static_cast<std::size_t>(got - done));
+            if (put < 0 && errno != EINTR) error = errno;
+            if (put > 0) done += put;
+        }
+        if (error != 0) break;
+    }
     // The copy keeps the core's permissions: the screensaver file built from it is a program.
-    fs::copy_file(programFolder / coreFileName, programFolder / kCoreName, fs::copy_options::overwrite_existing);
+    if (error == 0 && ::fchmod(out, info.st_mode & 07777) != 0) error = errno;
+    if (::close(out) != 0 && error == 0) error = errno;
+    ::close(in);
+    if (error != 0) {
+        ::unlink(to.c_str());
+        failed(error);
+    }
 }
 
 std::error_code replaceFile(const fs::path& source, const fs::path& target) {
-    return replaceFile(source, target, plainRename);
+    return replaceFile(source, target, plainRename, syncToDisk);
 }
 
 std::error_code replaceFile(const fs::path& source, const fs::path& target, const RenameStep& rename) {
-    std::error_code error;
+    return replaceFile(source, target, rename, syncToDisk);
+}
+
+std::error_code replaceFile(const fs::path& source, const fs::path& target, const RenameStep& rename,
+                            const SyncStep& sync) {
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    // The new bytes are on disk before they take the place of the old ones.
+    std::error_code error = sync(source);
+    // A file system that cannot sync has nothing to wait for.
+    if (error == std::errc::invalid_argument) error.clear();
+    if (error) return error;
     rename(source, target, error);
+    if (!error) sync(folder);
     if (error != std::errc::cross_device_link) return error;
 
     // Another file system: the new file is completed beside the target first.
     const fs::path part = temporaryBeside(target);
     error.clear();
     fs::copy_file(source, part, fs::copy_options::none, error);
+    if (!error) error = sync(part);
     if (!error) rename(part, target, error);
     if (error) {
         std::error_code ignored;
         fs::remove(part, ignored);
+        return error;
     }
+    sync(folder);
     return error;
 }
 

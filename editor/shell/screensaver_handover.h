@@ -38,19 +38,24 @@ void removeStagedCopies(const std::filesystem::path& programFolder);
 void stageScript(const std::filesystem::path& programFolder, const std::filesystem::path& script);
 
 // Copies the core `coreFileName` of the program folder to the hand-over name; the core keeps
-// its own name. Throws std::filesystem::filesystem_error.
+// its own name. Neither name is followed when it is a symbolic link. Throws
+// std::filesystem::filesystem_error.
 void stageCore(const std::filesystem::path& programFolder, const std::string& coreFileName);
 
-// The rename step of replaceFile, replaceable in tests.
+// The rename and disk-sync steps of replaceFile, replaceable in tests.
 using RenameStep = std::function<void(const std::filesystem::path&, const std::filesystem::path&, std::error_code&)>;
+using SyncStep = std::function<std::error_code(const std::filesystem::path&)>;
 
 // Puts `source` in the place of `target` so that an existing target stays whole until the new
 // file is complete: a rename over it, or, when the two lie on different file systems, a copy
-// to a temporary file beside the target renamed over it. `source` may remain afterwards.
+// to a temporary file beside the target renamed over it. The new file reaches the disk before
+// it takes the target's name, and the target's folder after. `source` may remain afterwards.
 // The error of the step that failed, or none.
 std::error_code replaceFile(const std::filesystem::path& source, const std::filesystem::path& target);
 std::error_code replaceFile(const std::filesystem::path& source, const std::filesystem::path& target,
                             const RenameStep& rename);
+std::error_code replaceFile(const std::filesystem::path& source, const std::filesystem::path& target,
+                            const RenameStep& rename, const SyncStep& sync);
 
 // Removes the hand-over files when it goes out of scope, whatever ended the build.
 class HandOverCleanup {

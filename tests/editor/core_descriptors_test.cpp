@@ -111,6 +111,10 @@ protected:
         fs::create_directory(folder / "Tutorial");
         fs::create_directory(folder / "outside");
         writeBytes(folder / "outside" / "Vantel", "elsewhere");
+        // Links that would carry another file into a screensaver, from outside the folder or in it.
+        writeBytes(secrets / "secret.txt", "the user's secret");
+        fs::create_symlink(secrets / "secret.txt", folder / "SecretLink");
+        fs::create_symlink("Vantel", folder / "InnerLink");
 
         struct File {
             const char* name;
@@ -140,11 +144,14 @@ protected:
             {"u12.core", descriptor("Hand-over script", "defaultScript.scc")},
             {"u13.core", descriptor("Wrong case", "vantel")},
             {"u14.core", descriptor("Trailing blank", "Vantel ")},
+            {"u15.core", descriptor("Link outside", "SecretLink")},
+            {"u16.core", descriptor("Link inside", "InnerLink")},
         };
         for (const File& file : files) writeBytes(folder / file.name, file.bytes);
         listing.setPath(folder.path());
     }
 
+    ScratchFolder secrets;
     ScratchFolder folder;
     FileListing listing;
 };
@@ -179,6 +186,8 @@ TEST_F(CoreFolder, FindsTheCoreFileOfTheFirstDescriptorOfThatName) {
         {"Hand-over script", std::nullopt},
         {"Wrong case", std::nullopt},
         {"Trailing blank", std::nullopt},
+        {"Link outside", std::nullopt},
+        {"Link inside", std::nullopt},
         {"", std::nullopt},
     };
     for (const auto& [name, file] : cases) EXPECT_EQ(editor::findCoreFile(listing, name), file) << name;
@@ -196,8 +205,11 @@ TEST(IsUsableCoreFile, WantsABareNameOfARegularFileInTheFolder) {
     writeBytes(folder / "Vantel", "core");
     writeBytes(folder / "name with spaces", "core");
     fs::create_symlink("/bin/sh", folder / "link");
+    fs::create_symlink("Vantel", folder / "inner link");
+    fs::create_symlink("missing", folder / "dangling link");
     const std::pair<const char*, bool> cases[] = {
-        {"Vantel", true},        {"name with spaces", true}, {"link", true},      {"../Vantel", false},
+        {"Vantel", true},        {"name with spaces", true}, {"link", false},     {"inner link", false},
+        {"dangling link", false}, {"../Vantel", false},
         {"./Vantel", false},     {"Vantel/", false},         {"", false},         {"missing", false},
         {"ostrel.scr", false},   {"DEFAULTSCRIPT.SCC", false}, {"newScreensaver.scr", false},
     };

@@ -9,6 +9,7 @@
 #include "support/private_x_server.h"
 #include "support/run_program.h"
 
+#include <QPointer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <thread>
@@ -204,12 +206,15 @@ TEST_P(MakeScreensaverFails, ReportsTheFailureKeepsTheOldTargetAndTheCore) {
 INSTANTIATE_TEST_SUITE_P(
     Compilers, MakeScreensaverFails,
     ::testing::Values(
-        FailureCase{"ExitsWithAnError", "echo 'Kelbrin: broken on purpose' >&2\nexit 3\n", true, false, 60000,
+        FailureCase{"ExitsWithAnError",
+                    "echo media > brelquarnscrtemp_star.png\necho 'Kelbrin: broken on purpose' >&2\nexit 3\n", true,
+                    false, 60000,
                     "The compiler reported an error (exit code 3).\nKelbrin: broken on purpose"},
         FailureCase{"LeavesNoOutput", "exit 0\n", true, true, 60000, "The compiler left no screensaver file."},
         FailureCase{"WritesOutputButFails", "echo partial > newScreensaver.scr\nexit 1\n", true, false, 60000,
                     "The compiler reported an error (exit code 1)."},
-        FailureCase{"Crashes", "kill -SEGV $$\n", true, false, 60000, "The compiler stopped unexpectedly."},
+        FailureCase{"Crashes", "echo media > brelquarnscrtemp_star.png\nkill -SEGV $$\n", true, false, 60000,
+                    "The compiler stopped unexpectedly."},
         FailureCase{"Hangs", "echo media > brelquarnscrtemp_star.png\necho 'still working' >&2\nexec sleep 30\n", true,
                     false, 1000,
                     "The compiler did not finish within 1 second and was stopped.\nstill working"},
@@ -230,6 +235,56 @@ TEST_F(MakeScreensaver, AHangingCompilerIsStoppedAtTheTimeLimit) {
     EXPECT_FALSE(fs::exists(user / "stars.scr"));
     expectCleanProgramFolder();
 }
+
+// Ways of closing the editor window while the compiler runs.
+struct CloseCase {
+    const char* name;
+    std::function<void(editor::Form1*)> close;
+};
+
+void PrintTo(const CloseCase& c, std::ostream* out) { *out << c.name; }
+
+class MakeScreensaverClosed : public MakeScreensaver, public ::testing::WithParamInterface<CloseCase> {};
+
+// The window goes, but only after the compiler was stopped and the build cleaned up: nothing
+// of the closed window is used afterwards.
+TEST_P(MakeScreensaverClosed, StopsTheCompilerCleansUpAndThenCloses) {
+    ASSERT_NO_FATAL_FAILURE(start("echo media > brelquarnscrtemp_star.png\necho $$ > \"" + (user / "pid").string() +
+                                  "\"\nexec sleep 4\n"));
+    ASSERT_NO_FATAL_FAILURE(loadScript());
+    form->buildTimeLimit = 1s;
+    writeBytes(user / "stars.scr", kOldTarget);
+    session->answers.answerFile(user / "stars.scr");
+
+    QPointer<editor::Form1> window(form);
+    bool stillOpenAfterClose = false;
+    QTimer::singleShot(300, form, [&] {
+        GetParam().close(form);
+        stillOpenAfterClose = window && !window->isClosed();
+    });
+    const auto began = std::chrono::steady_clock::now();
+    form->makeScreensaver_Click();
+    EXPECT_LT(std::chrono::steady_clock::now() - began, 900ms) << "the build waited for the compiler";
+    editor_test::flushDeletes();
+
+    EXPECT_TRUE(stillOpenAfterClose) << "the window went while the build still ran";
+    EXPECT_TRUE(window.isNull()) << "the window stayed open";
+    EXPECT_EQ(session->editor(), nullptr);
+    EXPECT_TRUE(messages().empty()) << lastMessage();
+    EXPECT_EQ(readBytes(user / "stars.scr"), kOldTarget);
+    EXPECT_EQ(handOverFilesIn(program()), std::vector<std::string>{});
+    EXPECT_EQ(readBytes(program() / "Vantel"), kCoreBytes);
+    const std::string pid = readBytes(user / "pid");
+    ASSERT_FALSE(pid.empty());
+    EXPECT_NE(::kill(static_cast<pid_t>(std::stol(pid)), 0), 0) << "the compiler still runs";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, MakeScreensaverClosed,
+    ::testing::Values(CloseCase{"CloseWindowCommand", [](editor::Form1* f) { f->exit_Click(); }},
+                      CloseCase{"CloseWindowMenuItem", [](editor::Form1* f) { f->exitItem->trigger(); }},
+                      CloseCase{"CloseButton", [](editor::Form1* f) { f->parentWidget()->close(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Exit while the compiler runs: the program's event loops end, and so does the wait. Run in a
 // fresh process of its own, since an application that was told to exit runs no event loop again.

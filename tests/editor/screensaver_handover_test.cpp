@@ -78,6 +78,28 @@ TEST(StageCore, CopiesTheCoreWhichKeepsItsOwnNameAndRunBit) {
     EXPECT_EQ(readBytes(program / "Vantel"), "core bytes");
 }
 
+TEST(StageCore, RefusesACoreThatIsALinkAndLeavesNoCopy) {
+    ScratchFolder program;
+    ScratchFolder home;
+    writeBytes(home / "secret.txt", "the user's secret");
+    fs::create_symlink(home / "secret.txt", program / "Vantel");
+    EXPECT_THROW(handover::stageCore(program.path(), "Vantel"), fs::filesystem_error);
+    EXPECT_EQ(namesIn(program.path()), (std::vector<std::string>{"Vantel"}));
+}
+
+TEST(StageCore, DoesNotWriteThroughALinkPlantedUnderTheHandOverName) {
+    ScratchFolder program;
+    ScratchFolder home;
+    writeBytes(program / "Vantel", "core bytes");
+    writeBytes(home / "keep.txt", "keep me");
+    // Removed with the other spellings first; the copy is then a fresh file of its own.
+    fs::create_symlink(home / "keep.txt", program / "OSTREL.SCR");
+    handover::stageCore(program.path(), "Vantel");
+    EXPECT_EQ(readBytes(home / "keep.txt"), "keep me");
+    EXPECT_FALSE(fs::is_symlink(program / "Ostrel.scr"));
+    EXPECT_EQ(readBytes(program / "Ostrel.scr"), "core bytes");
+}
+
 TEST(RemoveHandOverFiles, RemovesEverySpellingAndNothingElse) {
     ScratchFolder program;
     for (const char* name : {"defaultscript.scc", "defaultScript.scc", "Ostrel.scr", "OSTREL.SCR", "newScreensaver.scr",
