@@ -200,6 +200,72 @@ TEST(ReplaceFile, OnAnotherFileSystemAFailedRenameKeepsTheOldTargetAndLeavesNoPa
     EXPECT_EQ(namesIn(user.path()), (std::vector<std::string>{"stars.scr"}));
 }
 
+// What reached the disk and what was renamed, in order; the names are those of the scratch
+// folders ("program", "user") or of the file, with the temporary part shown as "part".
+struct DiskLog {
+    fs::path program;
+    fs::path user;
+    std::vector<std::string> steps;
+    std::string failSyncOf;  // a step "sync <name>" that fails
+
+    std::string name(const fs::path& p) const {
+        if (p == program) return "program";
+        if (p == user) return "user";
+        const std::string file = p.filename().string();
+        return file.find(".part-") != std::string::npos ? "part" : file;
+    }
+    std::error_code sync(const fs::path& p) {
+        steps.push_back("sync " + name(p));
+        // What is synced must be complete: the new file's bytes are all there.
+        if (fs::is_regular_file(p)) steps.back() += " (" + readBytes(p) + ")";
+        if (name(p) == failSyncOf) return std::make_error_code(std::errc::io_error);
+        return {};
+    }
+};
+
+TEST(ReplaceFile, TheNewFileReachesTheDiskBeforeItsRenameAndTheFolderAfter) {
+    struct Case {
+        const char* name;
+        bool otherFileSystem;
+        const char* failSyncOf;
+        std::vector<std::string> steps;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"same file system", false, "",
+         {"sync newScreensaver.scr (new saver)", "rename newScreensaver.scr stars.scr", "sync user"}, true},
+        {"other file system", true, "",
+         {"sync newScreensaver.scr (new saver)", "rename newScreensaver.scr stars.scr", "sync part (new saver)",
+          "rename part stars.scr", "sync user"},
+         true},
+        {"the copy cannot be synced", true, "part",
+         {"sync newScreensaver.scr (new saver)", "rename newScreensaver.scr stars.scr", "sync part (new saver)"},
+         false},
+        {"the output cannot be synced", false, "newScreensaver.scr", {"sync newScreensaver.scr (new saver)"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder program;
+        ScratchFolder user;
+        writeBytes(program / "newScreensaver.scr", "new saver");
+        writeBytes(user / "stars.scr", "old saver");
+        DiskLog log{program.path(), user.path(), {}, c.failSyncOf};
+        int renames = 0;
+        const auto error = handover::replaceFile(
+            program / "newScreensaver.scr", user / "stars.scr",
+            [&](const fs::path& from, const fs::path& to, std::error_code& e) {
+                log.steps.push_back("rename " + log.name(from) + " " + log.name(to));
+                if (c.otherFileSystem && ++renames == 1) e = std::make_error_code(std::errc::cross_device_link);
+                else fs::rename(from, to, e);
+            },
+            [&](const fs::path& p) { return log.sync(p); });
+        EXPECT_EQ(log.steps, c.steps);
+        EXPECT_EQ(!error, c.replaced) << error.message();
+        EXPECT_EQ(readBytes(user / "stars.scr"), c.replaced ? "new saver" : "old saver");
+        EXPECT_EQ(namesIn(user.path()), (std::vector<std::string>{"stars.scr"})) << "a part was left behind";
+    }
+}
+
 TEST(ReplaceFile, AcrossRealFileSystems) {
     ScratchFolder program;
     const fs::path shm = "/dev/shm";
