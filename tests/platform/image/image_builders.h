@@ -36,6 +36,12 @@ struct Builder {
         b.insert(b.end(), n, 0);
         return *this;
     }
+    Builder& pattern(std::size_t n)
+    {
+        for (std::size_t i = 0; i < n; ++i)
+            b.push_back(static_cast<std::uint8_t>(i * 37 + 11));
+        return *this;
+    }
 };
 
 inline Bytes bmpFile(const Bytes& dib, std::uint32_t bitsOffsetInDib)

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "../image_builders.h"
+
 #include <jpeglib.h>
 #include <png.h>
 
@@ -16,34 +18,7 @@
 namespace fs = std::filesystem;
 
 namespace {
-using Bytes = std::vector<std::uint8_t>;
-
-struct Builder {
-    Bytes b;
-    Builder& u8(unsigned v)
-    {
-        b.push_back(static_cast<std::uint8_t>(v));
-        return *this;
-    }
-    Builder& u16(unsigned v) { return u8(v & 0xFF).u8((v >> 8) & 0xFF); }
-    Builder& u32(std::uint32_t v) { return u16(v & 0xFFFF).u16(v >> 16); }
-    Builder& text(const std::string& s)
-    {
-        b.insert(b.end(), s.begin(), s.end());
-        return *this;
-    }
-    Builder& zeros(std::size_t n)
-    {
-        b.insert(b.end(), n, 0);
-        return *this;
-    }
-    Builder& pattern(std::size_t n)
-    {
-        for (std::size_t i = 0; i < n; ++i)
-            b.push_back(static_cast<std::uint8_t>(i * 37 + 11));
-        return *this;
-    }
-};
+using namespace image_testing;
 
 fs::path folder;
 
@@ -51,22 +26,6 @@ void save(const std::string& name, const Bytes& bytes)
 {
     std::ofstream out(folder / name, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-Bytes bmpFile(const Bytes& dib, std::uint32_t bitsOffsetInDib)
-{
-    Builder f;
-    f.text("BM").u32(static_cast<std::uint32_t>(14 + dib.size())).u32(0).u32(14 + bitsOffsetInDib);
-    f.b.insert(f.b.end(), dib.begin(), dib.end());
-    return f.b;
-}
-
-Builder infoHeader(int w, int h, int bits, std::uint32_t compression, std::uint32_t colours = 0)
-{
-    Builder d;
-    d.u32(40).u32(static_cast<std::uint32_t>(w)).u32(static_cast<std::uint32_t>(h)).u16(1).u16(static_cast<unsigned>(bits));
-    d.u32(compression).u32(0).u32(2835).u32(2835).u32(colours).u32(0);
-    return d;
 }
 
 void writeBmps()
@@ -116,15 +75,6 @@ void writeBmps()
     save("plain.dib", dib.b);
 }
 
-Builder tgaHeader(unsigned type, int w, int h, unsigned depth, unsigned descriptor, unsigned mapLength = 0,
-                  unsigned mapDepth = 0)
-{
-    Builder t;
-    t.u8(0).u8(mapLength > 0 ? 1 : 0).u8(type).u16(0).u16(mapLength).u8(mapDepth).u16(0).u16(0);
-    t.u16(static_cast<unsigned>(w)).u16(static_cast<unsigned>(h)).u8(depth).u8(descriptor);
-    return t;
-}
-
 void writeTgas()
 {
     Builder t24 = tgaHeader(2, 3, 2, 24, 0);
@@ -160,22 +110,6 @@ void writePpms()
     save("grey.pgm", Builder().text("P5 3 1 255\n").pattern(3).b);
     save("text.ppm", Builder().text("P3 2 1 15\n15 0 0  0 15 # end\n 0\n").b);
     save("text.pgm", Builder().text("P2 2 2 100 0 50\n100 7").b);
-}
-
-Builder ddsHeader(int w, int h, std::uint32_t pfFlags, const char* fourCc, std::uint32_t bits = 0,
-                  std::uint32_t r = 0, std::uint32_t g = 0, std::uint32_t b = 0, std::uint32_t a = 0)
-{
-    Builder d;
-    d.text("DDS ").u32(124).u32(0x1007).u32(static_cast<std::uint32_t>(h)).u32(static_cast<std::uint32_t>(w));
-    d.u32(0).u32(0).u32(1).zeros(44);
-    d.u32(32).u32(pfFlags);
-    if (fourCc != nullptr)
-        d.text(fourCc);
-    else
-        d.u32(0);
-    d.u32(bits).u32(r).u32(g).u32(b).u32(a);
-    d.u32(0x1000).zeros(16);
-    return d;
 }
 
 void writeDdss()
