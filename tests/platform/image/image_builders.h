@@ -98,6 +98,9 @@ inline Bytes pngBytes(png_image& image, const void* pixels, const void* colormap
 struct JpegOptions {
     bool progressive = false;
     bool arithmetic = false;
+    int components = 3;            // 1 grey, 3 RGB, 4 CMYK; the samples hold this many per pixel
+    unsigned restartInterval = 0;
+    int quality = 98;
     std::vector<jpeg_scan_info> scans;   // a scan script of its own when not empty
 };
 
@@ -112,10 +115,11 @@ inline Bytes jpegBytes(int w, int h, const std::vector<std::uint8_t>& rgb, const
     jpeg_mem_dest(&info, &buffer, &size);
     info.image_width = static_cast<JDIMENSION>(w);
     info.image_height = static_cast<JDIMENSION>(h);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
+    info.input_components = options.components;
+    info.in_color_space = options.components == 1 ? JCS_GRAYSCALE : options.components == 4 ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 98, TRUE);
+    jpeg_set_quality(&info, options.quality, TRUE);
+    info.restart_interval = options.restartInterval;
     if (options.progressive)
         jpeg_simple_progression(&info);
     if (!options.scans.empty()) {
@@ -125,7 +129,7 @@ inline Bytes jpegBytes(int w, int h, const std::vector<std::uint8_t>& rgb, const
     info.arith_code = options.arithmetic ? TRUE : FALSE;
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(rgb.data() + info.next_scanline * w * 3);
+        JSAMPROW row = const_cast<JSAMPROW>(rgb.data() + info.next_scanline * w * options.components);
         jpeg_write_scanlines(&info, &row, 1);
     }
     jpeg_finish_compress(&info);

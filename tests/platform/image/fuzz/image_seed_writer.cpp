@@ -179,52 +179,25 @@ void writePngs()
     writePng("interlaced.png", 9, 9, PNG_COLOR_TYPE_RGB, 8, true, false);
 }
 
-enum class JpegKind { Baseline, Grey, Progressive, Cmyk, Arithmetic, Restarts };
-
-void writeJpeg(const std::string& name, int w, int h, JpegKind kind)
+// A small JPEG of `components` samples per pixel in a pattern, with the options given.
+void writeJpeg(const std::string& name, int w, int h, JpegOptions options)
 {
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = static_cast<JDIMENSION>(w);
-    info.image_height = static_cast<JDIMENSION>(h);
-    info.input_components = kind == JpegKind::Grey ? 1 : kind == JpegKind::Cmyk ? 4 : 3;
-    info.in_color_space = kind == JpegKind::Grey ? JCS_GRAYSCALE : kind == JpegKind::Cmyk ? JCS_CMYK : JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 75, TRUE);
-    if (kind == JpegKind::Progressive)
-        jpeg_simple_progression(&info);
-    if (kind == JpegKind::Arithmetic)
-        info.arith_code = TRUE;
-    if (kind == JpegKind::Restarts)
-        info.restart_interval = 1;
-    jpeg_start_compress(&info, TRUE);
-    const int components = info.input_components;
-    Bytes row(static_cast<std::size_t>(w * components));
-    while (info.next_scanline < info.image_height) {
-        for (std::size_t i = 0; i < row.size(); ++i)
-            row[i] = static_cast<std::uint8_t>(i * 23 + info.next_scanline * 41);
-        JSAMPROW p = row.data();
-        jpeg_write_scanlines(&info, &p, 1);
-    }
-    jpeg_finish_compress(&info);
-    save(name, Bytes(buffer, buffer + size));
-    jpeg_destroy_compress(&info);
-    std::free(buffer);
+    options.quality = 75;
+    Bytes samples(static_cast<std::size_t>(w * h * options.components));
+    const std::size_t rowSize = static_cast<std::size_t>(w * options.components);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<std::uint8_t>((i % rowSize) * 23 + (i / rowSize) * 41);
+    save(name, jpegBytes(w, h, samples, options));
 }
 
 void writeJpegs()
 {
-    writeJpeg("baseline.jpg", 17, 9, JpegKind::Baseline);
-    writeJpeg("grey.jpg", 8, 8, JpegKind::Grey);
-    writeJpeg("progressive.jpg", 16, 16, JpegKind::Progressive);
-    writeJpeg("cmyk.jpg", 8, 8, JpegKind::Cmyk);
-    writeJpeg("arithmetic.jpg", 9, 9, JpegKind::Arithmetic);
-    writeJpeg("restarts.jpg", 24, 8, JpegKind::Restarts);
+    writeJpeg("baseline.jpg", 17, 9, {});
+    writeJpeg("grey.jpg", 8, 8, {.components = 1});
+    writeJpeg("progressive.jpg", 16, 16, {.progressive = true});
+    writeJpeg("cmyk.jpg", 8, 8, {.components = 4});
+    writeJpeg("arithmetic.jpg", 9, 9, {.arithmetic = true});
+    writeJpeg("restarts.jpg", 24, 8, {.restartInterval = 1});
 }
 } // namespace
 
