@@ -5,7 +5,10 @@
 #include "platform/program_folder/program_folder.h"
 #include "script/effects.h"
 
-#include <fstream>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
 
 namespace fs = std::filesystem;
 
@@ -16,23 +19,36 @@ bool isTextSprite(const ScriptSprite& sprite) { return sprite.image == kTextSpri
 // The file part of a sound or music value names a file unless it is empty or "none".
 bool namesAFile(const std::string& filePart) { return !filePart.empty() && filePart != "none"; }
 
-// A record ends at the first "<end>" that is followed by the next record's "<image>": a file
-// holding those bytes would be cut there when the screensaver extracts it.
-bool holdsRecordBoundary(const fs::path& file)
+enum class CopyResult { Copied, Unreadable, Unwritable, HoldsRecordBoundary };
+
+// Copies a media file to its staged path, and in the same pass looks for the bytes a record
+// cannot carry: a record ends at the first "<end>" followed by the next record's "<image>",
+// so a file holding them would come back cut when the screensaver extracts it.
+CopyResult copyMedia(const fs::path& source, const fs::path& staged)
 {
+    using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+    const File in(std::fopen(source.c_str(), "rb"), std::fclose);
+    if (!in)
+        return CopyResult::Unreadable;
+    File out(std::fopen(staged.c_str(), "wb"), std::fclose);
+    if (!out)
+        return CopyResult::Unwritable;
+
     const std::string boundary = std::string(kRecordEnd) + std::string(kRecordMarker);
-    std::ifstream in(file, std::ios::binary);
-    std::string window;
     std::vector<char> block(1 << 20);
-    while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
-        // Keep the tail of the previous block so a boundary across two blocks is seen.
-        const std::size_t keep = std::min(window.size(), boundary.size() - 1);
-        window.erase(0, window.size() - keep);
-        window.append(block.data(), static_cast<std::size_t>(in.gcount()));
-        if (window.find(boundary) != std::string::npos)
-            return true;
+    std::string seam;   // the last bytes of the previous block and the first of this one
+    while (const std::size_t got = std::fread(block.data(), 1, block.size(), in.get())) {
+        const std::string_view data(block.data(), got);
+        seam.append(data.substr(0, boundary.size() - 1));
+        if (data.find(boundary) != std::string_view::npos || seam.find(boundary) != std::string::npos)
+            return CopyResult::HoldsRecordBoundary;
+        seam.assign(data.substr(got > boundary.size() - 1 ? got - (boundary.size() - 1) : 0));
+        if (std::fwrite(block.data(), 1, got, out.get()) != got)
+            return CopyResult::Unwritable;
     }
-    return false;
+    if (std::ferror(in.get()))
+        return CopyResult::Unreadable;
+    return std::fclose(out.release()) == 0 ? CopyResult::Copied : CopyResult::Unwritable;
 }
 
 } // namespace
@@ -100,13 +116,20 @@ void Kelbrin::stageAndCompile(std::vector<ScriptSprite> sprites, const fs::path&
         const std::string name = plan_.stage(source);
         const fs::path staged = folder_ / name;
         if (plan_.files().size() != before) {   // a source used before is copied once
-            std::error_code error;
-            fs::copy_file(source, staged, fs::copy_options::overwrite_existing, error);
-            if (error)
-                errors_ << "Kelbrin: missing media file " << source << ": " << error.message() << '\n';
-            else if (holdsRecordBoundary(staged))
+            switch (copyMedia(source, staged)) {
+            case CopyResult::Copied:
+                break;
+            case CopyResult::Unreadable:
+                errors_ << "Kelbrin: missing media file " << source << ": " << std::strerror(errno) << '\n';
+                break;
+            case CopyResult::Unwritable:
+                fail("cannot write the staged copy " + staged.string());
+                break;
+            case CopyResult::HoldsRecordBoundary:
                 fail("the media file " + source + " holds the bytes \"<end><image>\", which a screensaver file "
                      "cannot carry");
+                break;
+            }
         }
         imagePaths.push_back(staged.string());
         imageNames.push_back(name);

@@ -218,7 +218,10 @@ TEST_P(KelbrinFailure, ReportsAndWritesNoScreensaver)
     if (c.script) {
         std::string script = c.script;
         writeFile(media / "bad.wav", std::string("RIFF<end><image>more", 20));
-        for (const auto& [key, file] : {std::pair{"MEDIA", "pic.png"}, std::pair{"BAD", "bad.wav"}})
+        // The same bytes across the compiler's 1 MiB reading blocks.
+        writeFile(media / "seam.wav", std::string((1 << 20) - 7, '\0') + "<end><image>x");
+        for (const auto& [key, file] : {std::pair{"MEDIA", "pic.png"}, std::pair{"BAD", "bad.wav"},
+                                         std::pair{"SEAM", "seam.wav"}})
             if (const auto at = script.find(key); at != std::string::npos)
                 script.replace(at, std::string(key).size(), (media / file).string());
         writeFile(program / "defaultscript.scc", script);
@@ -256,6 +259,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, KelbrinFailure,
         FailureCase{"OutputBlocked", kGoodScript, false, true, "cannot write"},
         FailureCase{"MediaTheFormatCannotCarry",
                     "\r\n[scrScript]&S&|0&0&0&0&1&<Sprite>&A&BAD&1&1&8&8&d&<Path>&1&1&P&<Point>&&0&100&0&1&1&&", false,
+                    false, "which a screensaver file cannot carry"},
+        FailureCase{"MediaTheFormatCannotCarryAcrossBlocks",
+                    "\r\n[scrScript]&S&|0&0&0&0&1&<Sprite>&A&SEAM&1&1&8&8&d&<Path>&1&1&P&<Point>&&0&100&0&1&1&&", false,
                     false, "which a screensaver file cannot carry"}),
     [](const auto& info) { return std::string(info.param.name); });
 
