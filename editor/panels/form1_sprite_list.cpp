@@ -2,10 +2,50 @@
 
 #include "editor/shell/form1.h"
 
+#include "editor/forms/menu_command.h"
 #include "editor/forms/placed_controls.h"
 #include "editor/forms/twips.h"
 
+#include <limits>
+
 namespace editor {
+
+namespace {
+
+// A sprite of "Add": one path with one point that starts visible.
+SpriteRecord newSprite(const std::string& name, std::int16_t number) {
+    SpriteRecord sprite;
+    sprite.name = name;
+    sprite.description = "(Sprite Description)";
+    sprite.image = "No Image";
+    sprite.speed = 0;
+    sprite.pathCount = 1;
+    sprite.imageWidth = 512;
+    sprite.imageHeight = 512;
+    sprite.spriteID = number;
+    sprite.paths = forms::DocList<PathRecord>::created();
+    PathRecord& path = sprite.paths.append();
+    path.name = "Path 1";
+    path.points = forms::DocList<PointRecord>::created();
+    PointRecord& point = path.points.append();
+    point.effects = EffectList::created();
+    point.effects.append(EffectEntry{0, forms::Variant::integer(0), {}});
+    return sprite;
+}
+
+// The first sprite of a window that never held a document: a bare sprite with one point.
+SpriteRecord firstBareSprite() {
+    SpriteRecord sprite;
+    sprite.name = "Sprite 1";
+    sprite.paths = forms::DocList<PathRecord>::created();
+    PathRecord& path = sprite.paths.append();
+    path.name = "Path 1";
+    path.points = forms::DocList<PointRecord>::created();
+    path.points.append().effects = EffectList::created();
+    return sprite;
+}
+
+}  // namespace
 
 void Form1::placeSpritesTab(QWidget* page) {
     spriteFrame = new QWidget(page);
@@ -18,10 +58,44 @@ void Form1::placeSpritesTab(QWidget* page) {
     Command3 = forms::placeButton("Remove", spriteFrame, 1560, 2640, 1215, 495);
     Command4 = forms::placeButton("<", spriteFrame, 120, 3120, 1455, 375);
     Command5 = forms::placeButton(">", spriteFrame, 1560, 3120, 1215, 375);
+    forms::connectCommand(Command2, "Form1.Command2_Click", [this] { Command2_Click(); });
+    forms::connectCommand(Command3, "Form1.Command3_Click", [this] { Command3_Click(); });
 
     Frame3 = new QGroupBox("Sprite Properties.", spriteFrame);
     forms::place(Frame3, 2880, 240, 3615, 3255);
     placeSpriteProperties(Frame3);
+}
+
+std::string Form1::uniqueSpriteName(const std::string& base) const {
+    std::string candidate = base;
+    for (long k = 1; findSprite(candidate) != 0; ++k) candidate = base + "_" + std::to_string(k);
+    return candidate;
+}
+
+void Form1::Command2_Click() {
+    if (sprites.count() >= std::numeric_limits<std::int16_t>::max()) {
+        showMessage("A screensaver holds at most 32767 sprites.");
+        return;
+    }
+    pushUndoSnapshot();
+    if (!sprites.exists()) {
+        sprites.create();
+        sprites.append(firstBareSprite());
+    } else {
+        const auto n = static_cast<std::int16_t>(sprites.count() + 1);
+        sprites.append(newSprite(uniqueSpriteName("Sprite " + std::to_string(n)), n));
+    }
+    updateSpriteList(true);
+    spr_List->setListIndex(spr_List->listCount() - 1);
+}
+
+void Form1::Command3_Click() {
+    pushUndoSnapshot();
+    const int row = spr_List->listIndex();
+    if (row < 0) return;
+    // The selected row's own sprite, even where a loaded script repeats its name.
+    sprites.remove(row + 1);
+    updateSpriteList(true);
 }
 
 void Form1::spr_List_Click() {

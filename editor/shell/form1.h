@@ -6,6 +6,7 @@
 // menus, files, recent files and document views in editor/shell, the handlers of the property
 // panels in editor/panels.
 
+#include "editor/editing/undo_stack.h"
 #include "editor/forms/byte_text.h"
 #include "editor/forms/common_dialog.h"
 #include "editor/forms/control_array.h"
@@ -63,6 +64,13 @@ public:
     std::int16_t currentPath = 0;
     std::int16_t currentPoint = 0;
 
+    // ---- undo ----
+    // Snapshots of the sprite list, newest first; emptied when another document is loaded.
+    UndoStack undoStack;
+    // Stores the sprite list as it is now; a command calls it after its own checks, before its
+    // first change.
+    void pushUndoSnapshot() { undoStack.store(sprites); }
+
     // ---- start-up ----
     void Form_Load();
 
@@ -115,6 +123,8 @@ public:
     void dscr_Blue_Change();
 
     // ---- sprite list and sprite properties ----
+    void Command2_Click();  // "Add"
+    void Command3_Click();  // "Remove"
     void spr_List_Click();
     void spr_Description_Change();
     void spr_Speed_Change();
@@ -245,6 +255,8 @@ private:
     void placeSpriteProperties(QWidget* frame);
     void placePathsTab(QWidget* page);
     void paintColorDisplay();
+    // The base name itself, or base "_" k for the first k that no sprite has.
+    std::string uniqueSpriteName(const std::string& base) const;
     // The text-sprite rule of the image box (after the image was stored).
     void applyTextSpriteRule();
     // The music value that a script carries: scrMusic, "|" and the Loop box (1 or 0).

@@ -47,6 +47,8 @@ int Form1::loadAnimatedScreensaver(const std::string& theFilename) {
     paintColorDisplay();
 
     scrFullFilename = theFilename;
+    // Snapshots of the earlier document would bring its sprites into this one.
+    undoStack.clear();
     updateSpriteList(true);
     setWindowTitle(qs(theFilename));
 
