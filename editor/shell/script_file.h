@@ -32,6 +32,11 @@ inline constexpr int kMaxPointRows = 1000;  // every point one row, every path o
 // BadScriptValue error whose description, meant for the user, names it.
 void checkScriptValues(const std::string& name, const std::string& music, const SpriteList& sprites);
 
+// What in a name, description, image, path name, music or sound value the format cannot
+// carry, said as "holds ..."; empty when it can carry all of it. The script library drops every
+// whitespace character but the space, which travels as "+".
+std::string unwritable(const std::string& value);
+
 // The whole file content that saveScript writes: CR LF, the token line, CR LF.
 std::string scriptText(const std::string& name, const std::string& music, const SpriteList& sprites,
                        std::int16_t red, std::int16_t blue, std::int16_t green);

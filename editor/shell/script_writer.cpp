@@ -1,6 +1,7 @@
 #include "editor/shell/script_file.h"
 
 #include "editor/shell/file_replacement.h"
+#include "editor/shell/point_value_limits.h"
 
 #include "editor/forms/number_text.h"
 #include "editor/forms/vb_errors.h"
@@ -16,9 +17,8 @@ const char* kScriptLimits =
     "images, path names, music or sounds; the music cannot hold \"|\", nor a sprite's or path's value be just "
     "\"<Sprite>\", \"<Path>\" or \"<Point>\". The file was not saved.";
 
-// What in value the format cannot carry, said as "holds ..." or "is ..."; empty when it can
-// carry all of it. The script library drops every whitespace character but the space, which
-// travels as "+".
+}  // namespace
+
 std::string unwritable(const std::string& value) {
     for (char c : value) {
         if (c == '&') return "holds \"&\"";
@@ -30,6 +30,8 @@ std::string unwritable(const std::string& value) {
     }
     return {};
 }
+
+namespace {
 
 // The same for a value of a sprite, path or point: both readers take one that equals a marker
 // for the marker itself. (The header's values are read by their place and may be anything.)
@@ -93,9 +95,16 @@ void checkScriptValues(const std::string& name, const std::string& music, const 
             if (auto bad = unwritableInGroup(path.name); !bad.empty())
                 refuse(who + ": the name of its path " + std::to_string(p) + " " + bad + ".");
             for (int q = 1; q <= path.points.count(); ++q) {
-                if (auto bad = unwritableInGroup(path.points.at(q).sound); !bad.empty())
-                    refuse(who + ": the sound of point " + std::to_string(q) + " of its path \"" + path.name +
-                           "\" " + bad + ".");
+                const PointRecord& point = path.points.at(q);
+                const std::string where = " of point " + std::to_string(q) + " of its path \"" + path.name + "\" ";
+                std::string bad = unwritableInGroup(point.sound);
+                if (bad.empty()) bad = soundStringProblem(point.sound);
+                if (!bad.empty()) refuse(who + ": the sound" + where + bad + ".");
+                for (const EffectEntry& entry : point.effects)
+                    if (auto badText = effectTextProblem(entry.text); !badText.empty())
+                        forms::raise(forms::ErrorKind::BadScriptValue,
+                                     who + ": the value of effect " + forms::formatInteger(entry.id) + where +
+                                         badText + ". " + kEffectTextLimits + " The file was not saved.");
             }
         }
     }

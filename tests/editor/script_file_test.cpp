@@ -208,6 +208,23 @@ TEST(EditorScriptWriter, RefusesValuesTheFormatCannotCarry) {
          "The background music holds \"|\"."},
         {"music with a tab", [](std::string&, std::string& m, SpriteList&) { m = "a\t.mp3|1"; },
          "The background music holds a tab."},
+        {"sound file name with |",
+         [](std::string&, std::string&, SpriteList& s) { s.at(1).paths.at(1).points.at(2).sound = "a|b.wav|0"; },
+         "The sprite \"Sprite 1\": the sound of point 2 of its path \"Path 1\" holds more than one \"|\"."},
+        {"effect text with a blank",
+         [](std::string&, std::string&, SpriteList& s) {
+             s.at(1).paths.at(1).points.at(2).effects.append({23, {}, "S:a b"});
+         },
+         "The sprite \"Sprite 1\": the value of effect 23 of point 2 of its path \"Path 1\" holds a blank."},
+        {"effect text with a comma",
+         [](std::string&, std::string&, SpriteList& s) { s.at(1).paths.at(1).points.at(1).effects.append({7, {}, "S:1,2"}); },
+         "the value of effect 7 of point 1 of its path \"Path 1\" holds \",\"."},
+        {"effect text of 256 characters",
+         [](std::string&, std::string&, SpriteList& s) {
+             s.at(2).paths.at(1).points.at(1).effects.append({23, {}, "S" + std::string(255, '1')});
+         },
+         "The sprite \"Hello there\": the value of effect 23 of point 1 of its path \"Path 1\" is longer than 255 "
+         "characters."},
     };
     for (const auto& c : cases) {
         ScratchFolder folder;
