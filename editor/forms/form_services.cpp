@@ -34,6 +34,19 @@ public:
     }
 };
 
+// Without anyone to answer, a question is answered No: nothing is changed on a guess.
+class QtQuestions : public Questions {
+public:
+    bool askYesNo(QWidget* owner, const QString& text) override {
+        if (nobodyToAsk()) {
+            std::fprintf(stderr, "%s: %s (answered No)\n", kProgramTitle, text.toLocal8Bit().constData());
+            return false;
+        }
+        return QMessageBox::question(owner, kProgramTitle, text, QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::No) == QMessageBox::Yes;
+    }
+};
+
 std::optional<FileChoice> choice(const QString& fileName) {
     if (fileName.isEmpty()) return std::nullopt;
     return FileChoice{fileName, QFileInfo(fileName).fileName()};
@@ -115,7 +128,8 @@ FormServices& FormServices::qtServices() {
     static QtFontDialogs fonts;
     static QtInputBoxes input;
     static QtShellOpen shell;
-    static FormServices services{&messages, &files, &colors, &fonts, &input, &shell};
+    static QtQuestions questions;
+    static FormServices services{&messages, &files, &colors, &fonts, &input, &shell, &questions};
     return services;
 }
 

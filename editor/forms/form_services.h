@@ -22,6 +22,14 @@ public:
     virtual void show(QWidget* owner, const QString& text) = 0;
 };
 
+class Questions {
+public:
+    virtual ~Questions() = default;
+    // A modal box with a fixed text, the buttons Yes and No and the program's title; true for
+    // Yes.
+    virtual bool askYesNo(QWidget* owner, const QString& text) = 0;
+};
+
 struct FileChoice {
     QString fileName;   // full path
     QString fileTitle;  // file name without its folder
@@ -80,6 +88,7 @@ struct FormServices {
     FontDialogs* fonts = nullptr;
     InputBoxes* input = nullptr;
     ShellOpen* shell = nullptr;
+    Questions* questions = nullptr;
 
     // The services that ask the person at the screen.
     static FormServices& qtServices();

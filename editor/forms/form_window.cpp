@@ -25,6 +25,12 @@ void FormWindow::showEvent(QShowEvent* event) {
     QMdiSubWindow::showEvent(event);
 }
 
+void FormWindow::fitToContent() {
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setFixedSize(sizeHint());
+}
+
 void FormWindow::closeEvent(QCloseEvent* event) {
     if (mayClose) {
         bool allowed = true;

@@ -15,6 +15,9 @@ public:
     // twips, or 0 to fit the content.
     FormWindow(QWidget* content, int widthTwips = 0, int heightTwips = 0, QWidget* parent = nullptr);
 
+    // Takes the size that fits the content again (after the content changed its size).
+    void fitToContent();
+
     std::function<void()> onClosed;
     // Asked before the window closes; false keeps it open.
     std::function<bool()> mayClose;

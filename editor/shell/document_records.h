@@ -4,15 +4,13 @@
 // canvas objects of a point are shared by the copy.
 
 #include "editor/forms/doc_list.h"
+#include "editor/forms/object_array.h"
 #include "editor/forms/vb_variant.h"
 
 #include <cstdint>
 #include <string>
 
 namespace editor {
-
-// A control of the canvas (point box or path segment), owned by the canvas redraw.
-struct CanvasObject;
 
 struct EffectEntry {
     std::int16_t id = 0;   // effect code; 99 is the style of a text sprite
@@ -32,8 +30,10 @@ struct PointRecord {
     std::int16_t auxB = 0;
     std::string sound;  // sound file path, "|" and a loop value; empty for none
     bool skip = false;
-    CanvasObject* canvasLine = nullptr;  // shared, not copied
-    CanvasObject* canvasBox = nullptr;
+    // The point's segment (to the next point) and box on the canvas, set by the full redraw;
+    // a handle that outlived its object reads as "not loaded".
+    forms::ObjectHandle canvasLine;
+    forms::ObjectHandle canvasBox;
     bool operator==(const PointRecord&) const = default;
 };
 

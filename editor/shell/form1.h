@@ -3,15 +3,18 @@
 // carries the File, Edit and Help menus that replace the frame window's while it is open.
 //
 // Its procedures are spread over the folders of the parts that own them: the window, its
-// menus, files, recent files and document views in editor/shell, the handlers of the property
-// panels in editor/panels.
+// menus, files, recent files and document views in editor/shell, the canvas painting in
+// editor/canvas, the point-editing mode and the canvas commands' handlers in editor/editing,
+// the handlers of the property panels in editor/panels.
 
+#include "editor/canvas/scene_painter.h"
+#include "editor/editing/form1_editing_host.h"
+#include "editor/editing/point_editing.h"
 #include "editor/editing/undo_stack.h"
 #include "editor/forms/byte_text.h"
 #include "editor/forms/common_dialog.h"
-#include "editor/forms/control_array.h"
 #include "editor/forms/form_services.h"
-#include "editor/forms/line_control.h"
+#include "editor/forms/object_array.h"
 #include "editor/forms/list_box.h"
 #include "editor/forms/tab_control.h"
 #include "editor/forms/text_box.h"
@@ -59,10 +62,14 @@ public:
     std::string scrFilename;      // file title; empty while unnamed
     std::string scrFullFilename;  // target of Save
 
-    // ---- editing state ----
-    std::int16_t currentSprite = 0;  // -1: the sprite list has no selection
-    std::int16_t currentPath = 0;
-    std::int16_t currentPoint = 0;
+    // ---- point editing: the canvas scene, the editing state and the view options ----
+    editing::Form1EditingHost editingHost{*this};
+    canvas::QtLabelMetrics labelMetrics;
+    editing::PointEditing pointEditing{sprites, editingHost, labelMetrics};
+    // The selection, under the names the window's procedures use.
+    std::int16_t& currentSprite = pointEditing.state.currentSprite;  // -1: the sprite list has no selection
+    std::int16_t& currentPath = pointEditing.state.currentPath;
+    std::int16_t& currentPoint = pointEditing.state.currentPoint;
 
     // ---- undo ----
     // Snapshots of the sprite list, newest first; emptied when another document is loaded.
@@ -134,6 +141,17 @@ public:
 
     // ---- path panel ----
     void pathList_Click();
+
+    // ---- point-editing mode and the canvas redraw ----
+    void Command11_Click();  // "Edit Points"
+    void leavePointEditingMode();
+    void updateTimer_Timer();
+    void Timer4_Timer();
+    void escWarning_Click();
+    void plotPoints(bool updateObjects, bool redrawPath, bool redrawPoint, bool nolineRedraw, bool clearInvisible);
+    void setColors();
+    void drawImageLines(bool firstPoint, bool currentPoint2);
+    void updateOutlines();
 
     // The colour number that colorDisplay shows.
     long colorDisplayValue() const { return colorDisplayValue_; }
@@ -216,6 +234,9 @@ public:
     forms::ListBox* pointList = nullptr;
     QPushButton* Command11 = nullptr;
 
+    // The point-editing mode
+    QLabel* escWarning = nullptr;  // "Press the escape (ESC) key ..."
+
     // ---- menus ----
     QMenu* fileMenu = nullptr;
     QMenu* editMenu = nullptr;
@@ -235,10 +256,18 @@ public:
     // ---- invisible controls ----
     forms::CommonDialog dlg2;  // Save, Save As (and the build's target)
     QTimer Timer3;             // 5000 ms: re-reads the recent files after a change
+    QTimer updateTimer;        // 1 ms, enabled exactly while the point-editing mode is on
+    QTimer Timer4;             // 1 ms: places the selection marker
     FileListing coreLoader;    // the program folder's files, listed when the window loads
 
-    // The four edges of the image outline on the canvas (element 0 is the hidden template).
-    forms::ControlArray<forms::LineControl> imageLine;
+    // The canvas objects, under the names of the window's control arrays (element 0 of each
+    // the hidden template).
+    forms::ObjectArray<canvas::CanvasShape>& aPoint = pointEditing.scene.aPoint;
+    forms::ObjectArray<canvas::CanvasLine>& aLine = pointEditing.scene.aLine;
+    forms::ObjectArray<canvas::CanvasLabel>& aLabel = pointEditing.scene.aLabel;
+    forms::ObjectArray<canvas::CanvasLine>& imageLine = pointEditing.scene.imageLine;  // the outline's edges
+    forms::ObjectArray<canvas::CanvasLine>& guideLine = pointEditing.scene.guideLine;
+    canvas::CanvasShape& pointSelector = pointEditing.scene.pointSelector;
 
     // The point effects, entries 1 to 30 (effect code + 1).
     EffectCatalogue effectCatalogue;
@@ -247,8 +276,13 @@ public:
     forms::FormServices& services;
     const std::filesystem::path programFolder;
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void buildMenus();
+    void placeCanvasControls();
     void placeStatusLabel();
     void placeDetailsTab(QWidget* page);
     void placeSpritesTab(QWidget* page);

@@ -1,6 +1,7 @@
 #include "editor/shell/form1.h"
 #include "editor/shell/mainfrm.h"
 
+#include "editor/forms/clickable_label.h"
 #include "editor/forms/menu_command.h"
 #include "editor/forms/twips.h"
 #include "editor/forms/vb_errors.h"
@@ -10,36 +11,8 @@
 
 namespace editor {
 
-namespace {
-
-// The status label opens the tutorials when clicked.
-class ClickableLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-    std::function<void()> onClick;
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        QLabel::mouseReleaseEvent(event);
-        if (onClick) forms::guardEvent("Form1.theStatus_Click", onClick);
-    }
-};
-
-// The template of the image outline's edges: a dotted line in the application workspace
-// colour, hidden.
-forms::LineControl* imageLineTemplate(QWidget* canvas) {
-    auto* line = new forms::LineControl(canvas);
-    line->setBorderStyle(forms::LineControl::BorderStyle::Dot);
-    line->setBorderColor(canvas->palette().color(QPalette::Dark));
-    line->hide();
-    return line;
-}
-
-}  // namespace
-
 Form1::Form1(MainFrm& frame, forms::FormServices& services, std::filesystem::path programFolder)
-    : imageLine(imageLineTemplate(this), &forms::LineControl::copyOf),
-      mainFrm(frame),
+    : mainFrm(frame),
       services(services),
       programFolder(std::move(programFolder)) {
     QFont font("MS Sans Serif");
@@ -71,10 +44,13 @@ Form1::Form1(MainFrm& frame, forms::FormServices& services, std::filesystem::pat
     Timer3.start();
 
     buildMenus();
+    placeCanvasControls();
 }
 
 void Form1::placeStatusLabel() {
-    auto* status = new ClickableLabel("Clueless? Need Help? Click here to launch the tutorials", this);
+    // The status label opens the tutorials when clicked.
+    auto* status = new forms::ClickableLabel("Clueless? Need Help? Click here to launch the tutorials", this);
+    status->clickName = "Form1.theStatus_Click";
     QFont font("MS Sans Serif");
     font.setPointSize(12);
     font.setUnderline(true);
@@ -138,8 +114,7 @@ void Form1::Form_Load() {
     loadCores("");
     // A program folder without a usable core leaves the list empty, with nothing to select.
     if (coreList->listCount() > 0) coreList->setListIndex(0);
-    for (int k = 1; k <= 4; ++k)
-        if (!imageLine.isLoaded(k)) imageLine.load(k);
+    pointEditing.scene.loadImageLines();
     fillEffectCatalogue(effectCatalogue);
     loadRecentFiles();
 }

@@ -64,7 +64,7 @@ TEST(DocumentRecords, CopyIsDeepExceptCanvasObjects) {
     point.x = 5;
     point.effects = editor::EffectList::created();
     point.effects.append(editor::EffectEntry{3, forms::Variant::integer(4), {}});
-    auto* marker = reinterpret_cast<editor::CanvasObject*>(0x1234);
+    const forms::ObjectHandle marker{7, 3};
     point.canvasBox = marker;
     path.points.append(point);
     sprite.paths.append(path);
@@ -79,7 +79,7 @@ TEST(DocumentRecords, CopyIsDeepExceptCanvasObjects) {
     ASSERT_EQ(copy.paths.count(), 1);
     EXPECT_EQ(copy.paths.at(1).points.at(1).x, 5);
     EXPECT_EQ(copy.paths.at(1).points.at(1).effects.at(1).id, 3);
-    EXPECT_EQ(copy.paths.at(1).points.at(1).canvasBox, marker);  // the canvas object is shared
+    EXPECT_EQ(copy.paths.at(1).points.at(1).canvasBox, marker);  // the copy names the same box
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ ScriptedServices::ScriptedServices() {
     services.fonts = this;
     services.input = this;
     services.shell = this;
+    services.questions = this;
 }
 
 void ScriptedServices::answerFile(const std::filesystem::path& file) {
@@ -37,7 +38,19 @@ void ScriptedServices::answerFile(const std::filesystem::path& file) {
 
 void ScriptedServices::answerCancel() { fileAnswers.push_back(std::nullopt); }
 
-void ScriptedServices::show(QWidget*, const QString& text) { messages.push_back(text); }
+void ScriptedServices::show(QWidget*, const QString& text) {
+    messages.push_back(text);
+    if (whileBoxOpen) whileBoxOpen();
+}
+
+bool ScriptedServices::askYesNo(QWidget*, const QString& text) {
+    questions.push_back(text);
+    if (whileBoxOpen) whileBoxOpen();
+    if (yesNoAnswers.empty()) return false;
+    const bool answer = yesNoAnswers.front();
+    yesNoAnswers.pop_front();
+    return answer;
+}
 
 std::optional<forms::FileChoice> ScriptedServices::open(QWidget*, const QString& filter, const QString& fileName) {
     fileAsks.push_back({false, filter, fileName});

@@ -29,7 +29,8 @@ class ScriptedServices : public forms::MessageBoxes,
                          public forms::ColorDialogs,
                          public forms::FontDialogs,
                          public forms::InputBoxes,
-                         public forms::ShellOpen {
+                         public forms::ShellOpen,
+                         public forms::Questions {
 public:
     struct FileAsk {
         bool save = false;
@@ -46,6 +47,10 @@ public:
     std::deque<std::optional<forms::FileChoice>> fileAnswers;  // empty queue: cancel
     std::vector<std::pair<QString, QString>> opened;           // (file or address, working folder)
     std::deque<QString> inputAnswers;
+    std::vector<QString> questions;  // Yes/No questions asked
+    std::deque<bool> yesNoAnswers;   // empty queue: No
+    // Runs inside every message box and question, as a modal box's own event loop would.
+    std::function<void()> whileBoxOpen;
 
     // Queues a file choice of this full path (the title is its file name).
     void answerFile(const std::filesystem::path& file);
@@ -58,6 +63,7 @@ public:
     std::optional<forms::FontChoice> choose(QWidget* owner, const forms::FontChoice& initial) override;
     QString ask(QWidget* owner, const QString& prompt, const QString& title, const QString& defaultText) override;
     void open(const QString& fileOrAddress, const QString& workingFolder) override;
+    bool askYesNo(QWidget* owner, const QString& text) override;
 };
 
 // The editor as the program starts it: frame window, welcome window, empty editor window, in a

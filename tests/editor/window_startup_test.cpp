@@ -83,18 +83,17 @@ TEST(EditorWindowStartUp, AProgramFolderWithoutUsableCoresGivesAnEmptyListAndAWo
 TEST(EditorWindowStartUp, PreparesFourHiddenDottedImageOutlineLinesAndTheCatalogue) {
     EditorSession s;
     editor::Form1* f = s.editor();
-    const forms::LineControl& lineTemplate = f->imageLine(0);
-    EXPECT_FALSE(lineTemplate.isVisible());
-    EXPECT_EQ(lineTemplate.borderStyle(), forms::LineControl::BorderStyle::Dot);
-    EXPECT_EQ(lineTemplate.borderColor(), f->palette().color(QPalette::Dark));
+    const canvas::CanvasLine& lineTemplate = f->imageLine(0);
+    EXPECT_FALSE(lineTemplate.visible());
+    EXPECT_EQ(lineTemplate.borderStyle(), canvas::BorderStyle::Dot);
+    EXPECT_EQ(lineTemplate.borderColor(), canvas::kApplicationWorkspace);
     for (int k = 1; k <= 4; ++k) {
         SCOPED_TRACE(k);
         ASSERT_TRUE(f->imageLine.isLoaded(k));
-        const forms::LineControl& line = f->imageLine(k);
+        const canvas::CanvasLine& line = f->imageLine(k);
         EXPECT_NE(&line, &lineTemplate);
-        EXPECT_FALSE(line.isVisible());
-        EXPECT_EQ(line.parentWidget(), f);
-        EXPECT_EQ(line.borderStyle(), forms::LineControl::BorderStyle::Dot);
+        EXPECT_FALSE(line.visible());
+        EXPECT_EQ(line.borderStyle(), canvas::BorderStyle::Dot);
         EXPECT_EQ(line.borderColor(), lineTemplate.borderColor());
     }
     EXPECT_FALSE(f->imageLine.isLoaded(5));
@@ -106,21 +105,29 @@ TEST(EditorWindowStartUp, PreparesFourHiddenDottedImageOutlineLinesAndTheCatalog
     EXPECT_EQ(f->effectCatalogue.at(8).fieldLabels.at(1), "Width Percent: ");
 }
 
-TEST(EditorWindowStartUp, AnOutlineLineDrawsBetweenItsEnds) {
+TEST(EditorWindowStartUp, AnOutlineLineIsPaintedBetweenItsEndsInTheWorkspaceColour) {
     EditorSession s;
     editor::Form1* f = s.editor();
-    forms::LineControl& top = f->imageLine(1);
-    top.setEnds(QPoint(10, 20), QPoint(110, 20));
-    EXPECT_EQ(top.from(), QPoint(10, 20));
-    EXPECT_EQ(top.to(), QPoint(110, 20));
-    EXPECT_TRUE(top.geometry().contains(QPoint(10, 20)));
-    EXPECT_TRUE(top.geometry().contains(QPoint(110, 20)));
-    EXPECT_LE(top.geometry().height(), 3);
-    forms::LineControl& left = f->imageLine(3);
-    left.setEnds(QPoint(10, 80), QPoint(10, 20));
-    EXPECT_TRUE(left.geometry().contains(QPoint(10, 20)));
-    EXPECT_TRUE(left.geometry().contains(QPoint(10, 80)));
-    EXPECT_LE(left.geometry().width(), 3);
+    // The tabs hidden, as in the point-editing mode: the window shows its own background.
+    f->theTab->hide();
+    f->theStatus->hide();
+    canvas::CanvasLine& top = f->imageLine(1);
+    top.setX1(10);
+    top.setY1(100);
+    top.setX2(110);
+    top.setY2(100);
+    top.setVisible(true);
+    const QImage picture = f->grab().toImage();
+    const QRgb workspace = f->palette().color(QPalette::Dark).rgb();
+    int onLine = 0;
+    int elsewhere = 0;
+    for (int x = 0; x < picture.width(); ++x) {
+        if (picture.pixel(x, 100) == workspace) ++(x >= 10 && x <= 110 ? onLine : elsewhere);
+        if (picture.pixel(x, 105) == workspace) ++elsewhere;
+    }
+    EXPECT_GT(onLine, 20);  // dotted
+    EXPECT_LT(onLine, 101);
+    EXPECT_EQ(elsewhere, 0);
 }
 
 }  // namespace
