@@ -74,7 +74,7 @@ TEST(UndoStack, TheThirtyFirstSnapshotDropsTheOldest) {
 TEST(UndoStack, ASnapshotIsAnIndependentDeepCopy) {
     UndoStack stack;
     SpriteList sprites = document({"A", "B"});
-    editor::CanvasObject* box = reinterpret_cast<editor::CanvasObject*>(&sprites);  // only compared
+    const forms::ObjectHandle box{5, 9};
     sprites.at(1).paths.at(1).points.at(1).canvasBox = box;
     sprites.at(0).name = "spare";
     stack.store(sprites);
@@ -89,7 +89,7 @@ TEST(UndoStack, ASnapshotIsAnIndependentDeepCopy) {
 
     auto newest = stack.undo();
     ASSERT_TRUE(newest.has_value());
-    // The canvas objects are shared with the document, not copied; the spare slot is not kept.
+    // The snapshot names the document's canvas objects by handle; the spare slot is not kept.
     EXPECT_EQ(newest->sprites.at(1).paths.at(1).points.at(1).canvasBox, box);
     EXPECT_EQ(newest->sprites.at(0).name, "");
     newest->sprites.at(0).name = "spare";
