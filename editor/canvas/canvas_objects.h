@@ -71,8 +71,24 @@ private:
     bool visible_ = false;
 };
 
+// An object drawn with a border or line of a style, colour and width.
+class BorderedObject : public CanvasObject {
+public:
+    BorderStyle borderStyle() const { return borderStyle_; }
+    void setBorderStyle(BorderStyle style) { assign(borderStyle_, style); }
+    ColorNumber borderColor() const { return borderColor_; }
+    void setBorderColor(ColorNumber color) { assign(borderColor_, color); }
+    int borderWidth() const { return borderWidth_; }
+    void setBorderWidth(int width) { assign(borderWidth_, width); }
+
+private:
+    BorderStyle borderStyle_ = BorderStyle::Solid;
+    ColorNumber borderColor_ = kBlack;
+    int borderWidth_ = 1;
+};
+
 // A rectangle or circle; the point boxes and the selection marker.
-class CanvasShape : public CanvasObject {
+class CanvasShape : public BorderedObject {
 public:
     enum class Kind { Rectangle, Circle };
 
@@ -90,12 +106,6 @@ public:
     void setFilled(bool filled) { assign(filled_, filled); }
     ColorNumber fillColor() const { return fillColor_; }
     void setFillColor(ColorNumber color) { assign(fillColor_, color); }
-    BorderStyle borderStyle() const { return borderStyle_; }
-    void setBorderStyle(BorderStyle style) { assign(borderStyle_, style); }
-    ColorNumber borderColor() const { return borderColor_; }
-    void setBorderColor(ColorNumber color) { assign(borderColor_, color); }
-    int borderWidth() const { return borderWidth_; }
-    void setBorderWidth(int width) { assign(borderWidth_, width); }
 
 private:
     Kind kind_ = Kind::Rectangle;
@@ -105,13 +115,10 @@ private:
     float height_ = 0;
     bool filled_ = false;
     ColorNumber fillColor_ = kBlack;
-    BorderStyle borderStyle_ = BorderStyle::Solid;
-    ColorNumber borderColor_ = kBlack;
-    int borderWidth_ = 1;
 };
 
 // A straight line between two ends; ends lie between pixels (a box centre is x + 8.5).
-class CanvasLine : public CanvasObject {
+class CanvasLine : public BorderedObject {
 public:
     float x1() const { return x1_; }
     void setX1(float v) { assign(x1_, v); }
@@ -121,21 +128,12 @@ public:
     void setX2(float v) { assign(x2_, v); }
     float y2() const { return y2_; }
     void setY2(float v) { assign(y2_, v); }
-    BorderStyle borderStyle() const { return borderStyle_; }
-    void setBorderStyle(BorderStyle style) { assign(borderStyle_, style); }
-    ColorNumber borderColor() const { return borderColor_; }
-    void setBorderColor(ColorNumber color) { assign(borderColor_, color); }
-    int borderWidth() const { return borderWidth_; }
-    void setBorderWidth(int width) { assign(borderWidth_, width); }
 
 private:
     float x1_ = 0;
     float y1_ = 0;
     float x2_ = 0;
     float y2_ = 0;
-    BorderStyle borderStyle_ = BorderStyle::Solid;
-    ColorNumber borderColor_ = kBlack;
-    int borderWidth_ = 1;
 };
 
 // A label that sizes itself to its caption: white, with a single border and centred text.
