@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Draws the sample show's pictures and sounds: a ball, a star, a four-cell sprite sheet,
-a chime and a short loop of music. Standard library only; the files are committed, this
-script says how they were made."""
+"""Draws the sample show's pictures and sounds (a ball, a star, a four-cell sprite sheet,
+a chime and a short loop of music) and the picture of the editor's template. Standard
+library only; the files are committed, this script says how they were made."""
 import math
 import os
 import struct
@@ -9,6 +9,7 @@ import wave
 import zlib
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "samples", "media")
+EDITOR_RESOURCES = os.path.join(os.path.dirname(__file__), "..", "editor", "resources")
 
 
 def png(path, width, height, pixel):
@@ -51,6 +52,20 @@ def sheet(x, y, cell=32):
     return (255, 80 + 40 * index, 60, 255) if math.hypot(cx, cy) < radius else (0, 0, 0, 0)
 
 
+def template_sprite(x, y, size=128):
+    # A sun: an orange disc lit from the top left, with a ring of rays around it.
+    c = size / 2
+    dx, dy = x + 0.5 - c, y + 0.5 - c
+    d = math.hypot(dx, dy)
+    if d < c * 0.55:
+        light = max(0.0, 1 - math.hypot(dx + c * 0.2, dy + c * 0.2) / (c * 0.8))
+        return (255, int(150 + 100 * light), int(30 + 180 * light), 255)
+    ray = abs(math.cos(6 * math.atan2(dy, dx)))
+    if d < c * (0.62 + 0.36 * ray ** 4):
+        return (255, 200, 40, 255)
+    return (0, 0, 0, 0)
+
+
 def tone(path, seconds, notes, volume=0.3, rate=22050):
     frames = bytearray()
     total = int(seconds * rate)
@@ -73,3 +88,6 @@ png(os.path.join(OUT, "star.png"), 64, 64, star)
 png(os.path.join(OUT, "sheet.png"), 128, 32, sheet)
 tone(os.path.join(OUT, "chime.wav"), 0.4, [880, 1320])
 tone(os.path.join(OUT, "music.wav"), 4.0, [262, 330, 392, 523, 392, 330, 294, 247], volume=0.15)
+# New in the editor opens "defaultAnimated.scc", whose sprite shows this picture from the
+# program folder.
+png(os.path.join(EDITOR_RESOURCES, "defaultSprite.png"), 128, 128, template_sprite)

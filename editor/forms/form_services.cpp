@@ -9,6 +9,9 @@
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QMimeDatabase>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include <cstdio>
@@ -113,9 +116,11 @@ public:
 
 class QtShellOpen : public ShellOpen {
 public:
-    void open(const QString& fileOrAddress, const QString& workingFolder) override {
+    bool open(const QString& fileOrAddress, const QString& workingFolder) override {
         const QUrl url = shellOpenAddress(fileOrAddress, workingFolder);
-        if (url.isValid()) QDesktopServices::openUrl(url);
+        if (!url.isValid()) return false;
+        if (url.isLocalFile() && !desktopHasProgramFor(url.toLocalFile())) return false;
+        return QDesktopServices::openUrl(url);
     }
 };
 
@@ -131,6 +136,22 @@ FormServices& FormServices::qtServices() {
     static QtQuestions questions;
     static FormServices services{&messages, &files, &colors, &fonts, &input, &shell, &questions};
     return services;
+}
+
+bool desktopHasProgramFor(const QString& file) {
+    // Outside a full desktop Qt hands files to xdg-open, which starts a process and succeeds
+    // even when no program takes the file's type; xdg-mime knows whether one does.
+    const QString xdgMime = QStandardPaths::findExecutable("xdg-mime");
+    if (xdgMime.isEmpty()) return true;  // the desktop's own launcher decides
+    const QString type = QMimeDatabase().mimeTypeForFile(file).name();
+    QProcess query;
+    query.start(xdgMime, {"query", "default", type});
+    if (!query.waitForFinished(5000)) {
+        query.kill();
+        query.waitForFinished();
+        return false;
+    }
+    return query.exitCode() == 0 && !query.readAllStandardOutput().trimmed().isEmpty();
 }
 
 QUrl shellOpenAddress(const QString& fileOrAddress, const QString& workingFolder) {

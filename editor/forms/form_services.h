@@ -76,9 +76,9 @@ public:
 class ShellOpen {
 public:
     virtual ~ShellOpen() = default;
-    // Opens a document file (with its working folder) or a web address; the result is not
-    // checked.
-    virtual void open(const QString& fileOrAddress, const QString& workingFolder) = 0;
+    // Opens a document file (with its working folder) or a web address. False when the
+    // desktop has no program for it, so that the caller can show it another way.
+    virtual bool open(const QString& fileOrAddress, const QString& workingFolder) = 0;
 };
 
 struct FormServices {
@@ -93,6 +93,9 @@ struct FormServices {
     // The services that ask the person at the screen.
     static FormServices& qtServices();
 };
+
+// Whether the desktop has a program that opens a local file of this type.
+bool desktopHasProgramFor(const QString& file);
 
 // What the shell's "open" opens: the file in its working folder when one is given; otherwise a
 // web address, or an absolute file path; an invalid address (nothing to open) for anything

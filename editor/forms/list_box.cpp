@@ -44,6 +44,13 @@ void ListBox::setListIndex(int index) {
     if (onClick) onClick();
 }
 
+QItemSelectionModel::SelectionFlags ListBox::selectionCommand(const QModelIndex& index, const QEvent* event) const {
+    if (!index.isValid()) return QItemSelectionModel::NoUpdate;
+    const QItemSelectionModel::SelectionFlags flags = QListWidget::selectionCommand(index, event);
+    if (flags & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle)) return QItemSelectionModel::NoUpdate;
+    return flags;
+}
+
 QString ListBox::text() const {
     const int index = listIndex();
     return index < 0 ? QString() : item(index)->text();

@@ -1,7 +1,9 @@
 #pragma once
 // A list box whose click handler runs when the user selects an entry and when code sets the
 // selection (before setListIndex returns; a failure of the handler reaches that code).
-// Clearing the list runs no handler and leaves it without a selection.
+// Clearing the list runs no handler and leaves it without a selection. As in the list boxes
+// of the Windows forms, the user can move the selection but not take it away: a click on the
+// empty area below the entries, or a Ctrl+click on the selected one, changes nothing.
 
 #include "editor/forms/byte_text.h"
 
@@ -39,6 +41,10 @@ public:
     QString list(int index) const;
 
     std::function<void()> onClick;
+
+protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event = nullptr) const override;
 
 private:
     bool settingFromCode_ = false;

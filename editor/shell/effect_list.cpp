@@ -1,6 +1,10 @@
 #include "editor/shell/effect_list.h"
 
+#include "editor/shell/script_numbers.h"
+
 #include "editor/forms/number_text.h"
+
+#include <optional>
 
 namespace editor::Module1 {
 
@@ -98,26 +102,29 @@ int splitParenGroups(const std::string& text, forms::DocList<std::string>& group
 }
 
 void parseEffectList(const forms::DocList<std::string>& groups, EffectList& effects) {
-    effects.redim(1);
+    EffectList built = EffectList::created();
+    std::optional<forms::RuntimeError> failure;
     for (int g = 2; g <= groups.count(); ++g) {
         const std::string& group = groups.at(g);
-        std::string idText;
-        std::string valueText;
+        // The id before the first comma, the value after it, later commas included.
         const std::size_t comma = group.find(',');
-        idText = group.substr(0, comma);
-        if (comma != std::string::npos) {
-            for (std::size_t i = comma + 1; i < group.size(); ++i)
-                if (group[i] != ',' && group[i] != ')') valueText += group[i];
+        const std::string idText = group.substr(0, comma);
+        const std::string valueText = comma == std::string::npos ? std::string() : group.substr(comma + 1);
+        try {
+            EffectEntry entry;
+            entry.id = scriptInt16OrZero(idText);
+            if (!valueText.empty() && valueText[0] == 'S')
+                entry.text = valueText;
+            else
+                entry.value = forms::Variant::floating(leadingScriptNumber(valueText).value_or(0));
+            built.append(std::move(entry));
+        } catch (const forms::RuntimeError& e) {
+            // Only this group is lost; the groups around it are kept.
+            if (!failure) failure = e;
         }
-        EffectEntry& entry = effects.at(effects.count());
-        if (!valueText.empty() && valueText[0] == 'S')
-            entry.text = valueText;
-        else
-            entry.value = forms::Variant::floating(forms::numericValue(valueText));
-        entry.id = forms::int16OfText(idText);
-        effects.append(EffectEntry{});
     }
-    effects.remove(effects.count());
+    effects = std::move(built);
+    if (failure) throw *failure;
 }
 
 }  // namespace editor::Module1

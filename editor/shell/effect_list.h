@@ -51,8 +51,11 @@ void removeEffect(EffectList& effects, std::int16_t id);
 // empty text, 1 otherwise.
 int splitParenGroups(const std::string& text, forms::DocList<std::string>& groups);
 
-// Rebuilds effects from groups 2..n ("id,value" each); an id outside the 16-bit range is an
-// Overflow error.
+// Rebuilds effects from groups 2..n ("id,value" each), the numbers read as the script library
+// reads them (an id is the whole part of its leading number, a value its leading plain
+// decimal number) and a text value kept whole, commas included. A group that cannot be held
+// (an id outside the 16-bit range) is left out alone; once the list holds every other group,
+// the first such failure is passed to the caller.
 void parseEffectList(const forms::DocList<std::string>& groups, EffectList& effects);
 
 }  // namespace editor::Module1

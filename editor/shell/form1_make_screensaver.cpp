@@ -102,6 +102,10 @@ void Form1::makeScreensaver_Click() {
 }
 
 std::string Form1::makeScreensaver() {
+    // Without a core there is nothing to build with: say so before asking for any file name.
+    if (coreList->listCount() == 0) fail("There is no screensaver core in the program folder.");
+    if (coreList->listIndex() < 0) fail("No screensaver core is selected.");
+
     if (!dlg2.fileName.isEmpty()) dlg2.fileName = proposedTarget(dlg2.fileName, dlg2.fileTitle);
     const QString proposed = dlg2.fileName;
 
@@ -117,8 +121,6 @@ std::string Form1::makeScreensaver() {
     dlg2.filter = "Screensaver Scripts |*.scc|";
     if (!chosen || dlg2.fileName.isEmpty()) return {};
     const fs::path target = dlg2.fileName.toStdString();
-
-    if (coreList->listIndex() < 0) fail("No screensaver core is selected.");
     return compileScreensaver(scrFullFilename, target, coreList->textStd());
 }
 

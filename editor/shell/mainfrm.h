@@ -24,6 +24,7 @@ namespace editor {
 class Form1;
 class Form2;
 class AboutDialog;
+class HelpWindow;
 
 class MainFrm : public QMainWindow {
     Q_OBJECT
@@ -87,6 +88,9 @@ public:
     QPointer<forms::FormWindow> welcomeWindow;
     QPointer<AboutDialog> aboutDialog;
     QPointer<forms::FormWindow> aboutWindow;
+    // The tutorial when the desktop has no program for it; null until then.
+    QPointer<HelpWindow> helpPage;
+    QPointer<QMdiSubWindow> helpWindow;
 
     // Ends the program at once; tests replace it.
     std::function<void()> endProgram;
@@ -97,6 +101,7 @@ public:
 private:
     void buildMenus();
     void showMenus(const QList<QMenu*>& menus);
+    void showHelpWindow(const std::filesystem::path& page);
 
     RecentFilesList recent_;
     QPointer<Form1> editor_;

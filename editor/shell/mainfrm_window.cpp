@@ -1,5 +1,6 @@
 #include "editor/shell/about_dialog.h"
 #include "editor/shell/form1.h"
+#include "editor/shell/help_window.h"
 #include "editor/shell/mainfrm.h"
 #include "editor/shell/welcome_window.h"
 
@@ -10,6 +11,9 @@
 
 #include <QCoreApplication>
 #include <QMenuBar>
+#include <QMdiSubWindow>
+
+#include <algorithm>
 
 namespace editor {
 
@@ -136,7 +140,25 @@ void MainFrm::about_Click() {
 
 void MainFrm::tutorials_Click() {
     const std::filesystem::path folder = programFolder / "Tutorial";
-    services.shell->open("tutIndex.html", QString::fromStdString(folder.string()));
+    if (services.shell->open("tutIndex.html", QString::fromStdString(folder.string()))) return;
+    showHelpWindow(folder / "tutIndex.html");
+}
+
+void MainFrm::showHelpWindow(const std::filesystem::path& page) {
+    if (!helpWindow) {
+        helpPage = new HelpWindow(page);
+        helpWindow = mdiArea->addSubWindow(helpPage);
+        helpWindow->setAttribute(Qt::WA_DeleteOnClose);
+        helpWindow->setWindowTitle(helpPage->documentTitle().isEmpty() ? QString("Tutorials")
+                                                                       : helpPage->documentTitle());
+        // At the top right of the frame, beside the editor window where there is room.
+        const QSize area = mdiArea->viewport()->size();
+        const QSize size(std::min(area.width(), 760), std::min(area.height(), 600));
+        helpWindow->resize(size);
+        helpWindow->move(std::max(0, area.width() - size.width()), 0);
+    }
+    helpWindow->show();
+    mdiArea->setActiveSubWindow(helpWindow);
 }
 
 }  // namespace editor

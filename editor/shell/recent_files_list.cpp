@@ -50,12 +50,8 @@ void RecentFilesList::read() {
     std::size_t next = 0;
     int read = 0;
     while (next < lines.size() && read < kMaxEntries) {
-        if (next + 1 >= lines.size()) {
-            // A title without its path: the file is no list we can trust.
-            entries_.clear();
-            writeEmpty(file_);
-            return;
-        }
+        // A title without its path ends the list; the complete entries before it stay.
+        if (next + 1 >= lines.size()) return;
         RecentEntry entry{lines[next], lines[next + 1]};
         next += 2;
         ++read;

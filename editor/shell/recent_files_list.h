@@ -21,9 +21,9 @@ public:
 
     explicit RecentFilesList(std::filesystem::path file) : file_(std::move(file)) {}
 
-    // Reads up to five entries. A missing file is created empty; a file that ends after a
-    // title line is written anew, empty, and gives the empty list. Entries with an empty title
-    // are left out.
+    // Reads up to five entries. A missing file is created empty; a title line at the end of
+    // the file without its path line is left out with nothing else. Entries with an empty
+    // title are left out.
     void read();
 
     // Writes the entries (title line, path line, CR LF each); a failure is a FileAccess error.

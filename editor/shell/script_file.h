@@ -4,7 +4,11 @@
 // A script is one line of "&"-terminated tokens after "[scrScript]": the screensaver name,
 // music, background colour (red, blue, green) and sprite count, then "<Sprite>", "<Path>" and
 // "<Point>" groups. Spaces travel as "+" in names, images, descriptions, path names, music and
-// sounds; numbers always use "." as the decimal point.
+// sounds; numbers are plain decimals with "." as the decimal point and never an exponent.
+//
+// The reader reads a file as the script library does (whitespace dropped, the text cut at its
+// last "[", every marker opening a group of its kind), so a file means the same to the editor
+// and to the screensaver that is built from it.
 
 #include "editor/shell/document_records.h"
 
@@ -27,8 +31,10 @@ inline constexpr int kMaxPointRows = 1000;  // every point one row, every path o
 // line break or other whitespace but the space in the screensaver name or music value, a
 // sprite's name, description or image, a path name or a point's sound; none of the sprite's,
 // path's or point's values equal to "<Sprite>", "<Path>" or "<Point>"; no "|" in the music
-// value but the one before its loop flag (music is the value as written: path, "|", flag); and
-// no more sprites, paths and points than the reader holds. The first offence raises a
+// value but the one before its loop flag (music is the value as written: path, "|", flag), nor
+// in a sound's file name; no "&", "[", "(", ")", ",", "+" or whitespace in an effect's text
+// value, and no number too large to write in one typed as text; and no more sprites, paths and
+// points than the reader holds. The first offence raises a
 // BadScriptValue error whose description, meant for the user, names it.
 void checkScriptValues(const std::string& name, const std::string& music, const SpriteList& sprites);
 
@@ -47,17 +53,21 @@ std::string scriptText(const std::string& name, const std::string& music, const 
 void saveScript(const std::filesystem::path& file, const std::string& name, const std::string& music,
                 const SpriteList& sprites, std::int16_t red, std::int16_t blue, std::int16_t green);
 
-// Fills tokens (numbered from 1) from the last line of the file; "+" becomes a space in every
-// token. Returns 1, or 0 when the file cannot be read (tokens unchanged).
+// Fills tokens (numbered from 1) as the script library reads the file: every whitespace
+// character dropped, the text cut at its last "[" after the first character, the pieces before
+// each "&"; "+" becomes a space in every token. Returns 1, or 0 when the file cannot be read
+// (tokens unchanged).
 int readScriptTokens(const std::filesystem::path& file, forms::DocList<std::string>& tokens);
 
-// Sets the five header members and replaces sprites; 1 on success. On failure shows the
-// load-failure message through showMessage and returns -1 with sprites unchanged.
+// Sets the five header members and replaces sprites; 1 on success. On failure (a slideshow
+// script among them) shows the load-failure message through showMessage and returns -1 with
+// sprites unchanged.
 int parseScript(std::string& name, std::string& music, std::int16_t& red, std::int16_t& blue,
                 std::int16_t& green, const forms::DocList<std::string>& tokens, SpriteList& sprites,
                 const std::function<void(const std::string&)>& showMessage);
 
-// "(id,value)" per entry; the empty text for an empty list or on any failure.
+// "(id,value)" per entry: an "S" text as it stands, any other value as a plain decimal number;
+// the empty text for an empty list or on any failure.
 std::string formatEffectList(const EffectList& effects);
 
 // Replaces every occurrence of one character in text.

@@ -1,27 +1,40 @@
 #include "editor/shell/effect_list.h"
-#include "editor/shell/recent_files_list.h"
 #include "editor/shell/script_file.h"
+#include "editor/shell/script_numbers.h"
 
-#include "editor/forms/number_text.h"
 #include "editor/forms/vb_errors.h"
 
+#include <fstream>
+#include <iterator>
+#include <string_view>
 #include <vector>
 
 namespace editor::Module1 {
 
 int readScriptTokens(const std::filesystem::path& file, forms::DocList<std::string>& tokens) {
-    std::vector<std::string> lines;
-    if (!readTextLines(file, lines)) return 0;
-    const std::string last = lines.empty() ? std::string() : lines.back();
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return 0;
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return 0;
+
+    // As the script library reads a script: every whitespace character is dropped, so tokens
+    // may run over several lines, and the text is cut at its last "[" after the first character.
+    std::string text;
+    text.reserve(bytes.size());
+    for (char c : bytes)
+        if (c != ' ' && (c < '\t' || c > '\r')) text += c;
+    std::string_view kept(text);
+    const std::size_t bracket = kept.rfind('[');
+    if (bracket != std::string_view::npos && bracket >= 1)
+        kept.remove_prefix(bracket);
+    else if (!kept.empty())
+        kept.remove_prefix(1);
+
     std::vector<std::string> found;
-    std::string current;
-    for (char c : last) {
-        if (c == '&') {
-            found.push_back(current);
-            current.clear();
-        } else {
-            current += c;
-        }
+    std::size_t start = 0;
+    for (std::size_t at = kept.find('&'); at != std::string_view::npos; at = kept.find('&', start)) {
+        found.emplace_back(kept.substr(start, at - start));
+        start = at + 1;
     }
     if (found.empty()) return 1;
     tokens.redim(found.size());
@@ -53,13 +66,13 @@ void addValue(Group& group, const std::string& value) {
     group.push_back(value);
 }
 
+// Every marker opens a group of its kind, as in the script library: a sprite without paths
+// or a path without points stays as written instead of swallowing the group that follows.
 Groups groupTokens(const forms::DocList<std::string>& tokens) {
-    enum class State { None, Sprite, Path, Point };
     Groups g;
-    State state = State::None;
-    auto open = [&](std::vector<Group>& list, State next) {
-        list.emplace_back();
-        state = next;
+    Group* open = nullptr;
+    auto openGroup = [&](std::vector<Group>& list) {
+        open = &list.emplace_back();
         if (static_cast<int>(g.sprites.size()) > kMaxSpriteGroups ||
             static_cast<int>(g.paths.size()) > kMaxPathGroups ||
             static_cast<int>(g.points.size() + g.paths.size()) > kMaxPointRows)
@@ -67,25 +80,11 @@ Groups groupTokens(const forms::DocList<std::string>& tokens) {
     };
     for (int k = 8; k <= tokens.count(); ++k) {
         const std::string& t = tokens.at(k);
-        switch (state) {
-        case State::None:
-            if (t == "<Sprite>") open(g.sprites, State::Sprite);
-            break;
-        case State::Sprite:
-            if (t == "<Path>") open(g.paths, State::Path);
-            else if (t != "<Sprite>") addValue(g.sprites.back(), t);
-            break;
-        case State::Path:
-            if (t == "<Point>") open(g.points, State::Point);
-            else if (t != "<Path>") addValue(g.paths.back(), t);
-            break;
-        case State::Point:
-            if (t == "<Sprite>") open(g.sprites, State::Sprite);
-            else if (t == "<Point>") open(g.points, State::Point);
-            else if (t == "<Path>") open(g.paths, State::Path);
-            else addValue(g.points.back(), t);
-            break;
-        }
+        if (t == "<Sprite>") openGroup(g.sprites);
+        else if (!open) continue;  // tokens before the first sprite
+        else if (t == "<Path>") openGroup(g.paths);
+        else if (t == "<Point>") openGroup(g.points);
+        else addValue(*open, t);
     }
     return g;
 }
@@ -108,10 +107,10 @@ public:
             SpriteRecord sprite;
             step([&] { sprite.name = item(spriteGroup, 1); });
             step([&] { sprite.image = item(spriteGroup, 2); });
-            step([&] { sprite.speed = forms::strictNumber(item(spriteGroup, 3)); });
-            step([&] { sprite.pathCount = forms::strictInt16(item(spriteGroup, 4)); });
-            step([&] { sprite.imageWidth = forms::strictInt16(item(spriteGroup, 5)); });
-            step([&] { sprite.imageHeight = forms::strictInt16(item(spriteGroup, 6)); });
+            step([&] { sprite.speed = scriptNumber(item(spriteGroup, 3)); });
+            step([&] { sprite.pathCount = scriptInt16(item(spriteGroup, 4)); });
+            step([&] { sprite.imageWidth = scriptInt16(item(spriteGroup, 5)); });
+            step([&] { sprite.imageHeight = scriptInt16(item(spriteGroup, 6)); });
             step([&] { sprite.description = item(spriteGroup, 7); });
             sprite.paths = forms::DocList<PathRecord>::created();
             for (int p = 0; p < sprite.pathCount; ++p) {
@@ -120,9 +119,7 @@ public:
                 if (!strict_ && nextPath_ >= g_.paths.size()) break;
                 sprite.paths.append(buildPath());
             }
-            // Paths without a name are left out with their points.
-            for (int p = sprite.paths.count(); p >= 1; --p)
-                if (sprite.paths.at(p).name.empty()) sprite.paths.remove(p);
+            dropUnnamedPaths(sprite);
             strict_ = false;
             sprites.append(std::move(sprite));
         }
@@ -130,6 +127,16 @@ public:
     }
 
 private:
+    // Paths without a name are left out with their points, except that a sprite whose every
+    // path is unnamed keeps its first: a sprite that had paths never loses them all.
+    static void dropUnnamedPaths(SpriteRecord& sprite) {
+        bool anyNamed = false;
+        for (const PathRecord& path : sprite.paths) anyNamed = anyNamed || !path.name.empty();
+        const int kept = anyNamed ? 0 : 1;
+        for (int p = sprite.paths.count(); p > kept; --p)
+            if (sprite.paths.at(p).name.empty()) sprite.paths.remove(p);
+    }
+
     template <class F>
     void step(F&& f) {
         if (strict_) f();
@@ -146,8 +153,8 @@ private:
         }
         const Group& pathGroup = g_.paths[nextPath_++];
         int pointCount = 0;
-        step([&] { pointCount = forms::strictInt16(item(pathGroup, 1)); });
-        step([&] { path.inUse = forms::strictInt16(item(pathGroup, 2)); });
+        step([&] { pointCount = scriptInt16(item(pathGroup, 1)); });
+        step([&] { path.inUse = scriptInt16(item(pathGroup, 2)); });
         step([&] { path.name = item(pathGroup, 3); });
         for (int q = 0; q < pointCount; ++q) {
             if (nextPoint_ >= g_.points.size()) {
@@ -169,11 +176,11 @@ private:
             if (splitParenGroups(point.loadedEffectText, parts) == 1) parseEffectList(parts, point.effects);
         });
         strict_ = false;
-        step([&] { point.auxA = forms::strictInt16(item(pointGroup, 2)); });
-        step([&] { point.auxB = forms::strictInt16(item(pointGroup, 3)); });
-        step([&] { point.skip = forms::strictBool(item(pointGroup, 4)); });
-        step([&] { point.x = forms::strictInt16(item(pointGroup, 5)); });
-        step([&] { point.y = forms::strictInt16(item(pointGroup, 6)); });
+        step([&] { point.auxA = scriptInt16(item(pointGroup, 2)); });
+        step([&] { point.auxB = scriptInt16(item(pointGroup, 3)); });
+        step([&] { point.skip = scriptFlag(item(pointGroup, 4)); });
+        step([&] { point.x = scriptInt16(item(pointGroup, 5)); });
+        step([&] { point.y = scriptInt16(item(pointGroup, 6)); });
         step([&] { point.sound = item(pointGroup, 7); });
         return point;
     }
@@ -190,12 +197,14 @@ int parseScript(std::string& name, std::string& music, std::int16_t& red, std::i
                 std::int16_t& green, const forms::DocList<std::string>& tokens, SpriteList& sprites,
                 const std::function<void(const std::string&)>& showMessage) {
     try {
+        // A slideshow script has no sprites for the editor to show.
+        if (tokens.at(1) == "[Slideshow]") forms::raise(forms::ErrorKind::General, "a slideshow script");
         name = tokens.at(2);
         music = tokens.at(3);
-        red = forms::int16OfText(tokens.at(4));
-        blue = forms::int16OfText(tokens.at(5));
-        green = forms::int16OfText(tokens.at(6));
-        (void)forms::int16OfText(tokens.at(7));
+        red = scriptInt16OrZero(tokens.at(4));
+        blue = scriptInt16OrZero(tokens.at(5));
+        green = scriptInt16OrZero(tokens.at(6));
+        (void)scriptInt16OrZero(tokens.at(7));
         const Groups groups = groupTokens(tokens);
         SpriteList built = Builder(groups).build();
         sprites = std::move(built);

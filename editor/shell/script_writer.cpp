@@ -1,7 +1,9 @@
 #include "editor/shell/script_file.h"
 
+#include "editor/shell/effect_list.h"
 #include "editor/shell/file_replacement.h"
 #include "editor/shell/point_value_limits.h"
+#include "editor/shell/script_numbers.h"
 
 #include "editor/forms/number_text.h"
 #include "editor/forms/vb_errors.h"
@@ -14,8 +16,8 @@ namespace {
 
 const char* kScriptLimits =
     "Screensaver scripts cannot carry \"&\", \"[\", \"+\", tabs or line breaks in names, descriptions, "
-    "images, path names, music or sounds; the music cannot hold \"|\", nor a sprite's or path's value be just "
-    "\"<Sprite>\", \"<Path>\" or \"<Point>\". The file was not saved.";
+    "images, path names, music or sounds; the file names of the music and of sounds cannot hold \"|\", nor a "
+    "sprite's or path's value be just \"<Sprite>\", \"<Path>\" or \"<Point>\". The file was not saved.";
 
 }  // namespace
 
@@ -45,13 +47,11 @@ void refuse(const std::string& what) {
     forms::raise(forms::ErrorKind::BadScriptValue, what + " " + kScriptLimits);
 }
 
-// A number as a script carries it. Every "+" reads back as a blank, so an exponent goes without
-// its plus sign (1E20): "1E+20" would come back as "1E 20", which is no number.
-std::string scriptNumber(double value) {
-    std::string text = forms::formatNumber(value);
-    std::erase(text, '+');
-    return text;
-}
+// An entry's text that is no "S" text holds a number typed as text (the effect panel keeps
+// large numbers so); the script carries it as that number.
+bool isNumberText(const std::string& text) { return text.empty() || text[0] != 'S'; }
+
+bool writtenAsText(const EffectEntry& entry) { return !entry.text.empty() && entry.text != kEmptyTextMarker; }
 
 std::string spaced(std::string text) {
     replaceAllChars(' ', '+', text);
@@ -100,11 +100,18 @@ void checkScriptValues(const std::string& name, const std::string& music, const 
                 std::string bad = unwritableInGroup(point.sound);
                 if (bad.empty()) bad = soundStringProblem(point.sound);
                 if (!bad.empty()) refuse(who + ": the sound" + where + bad + ".");
-                for (const EffectEntry& entry : point.effects)
+                for (const EffectEntry& entry : point.effects) {
                     if (auto badText = effectTextProblem(entry.text); !badText.empty())
                         forms::raise(forms::ErrorKind::BadScriptValue,
                                      who + ": the value of effect " + forms::formatInteger(entry.id) + where +
                                          badText + ". " + kEffectTextLimits + " The file was not saved.");
+                    // A number kept as text is written as that number.
+                    if (writtenAsText(entry) && isNumberText(entry.text) &&
+                        !forms::resumeNext([&] { (void)forms::numericValue(entry.text); }))
+                        forms::raise(forms::ErrorKind::BadScriptValue,
+                                     who + ": the value of effect " + forms::formatInteger(entry.id) + where +
+                                         "is a number too large for a script. The file was not saved.");
+                }
             }
         }
     }
@@ -116,8 +123,10 @@ std::string formatEffectList(const EffectList& effects) {
         for (int k = 1; k <= effects.count(); ++k) {
             const EffectEntry& entry = effects.at(k);
             text += "(" + forms::formatInteger(entry.id) + ",";
-            if (!entry.text.empty() && entry.text != "nostring")
-                text += entry.text;
+            if (writtenAsText(entry))
+                text += isNumberText(entry.text) ? scriptNumberText(forms::numericValue(entry.text)) : entry.text;
+            else if (entry.value.isFloating())
+                text += scriptNumberText(entry.value.toDouble());
             else
                 text += entry.value.text();
             text += ")";
@@ -141,7 +150,7 @@ std::string scriptText(const std::string& name, const std::string& music, const 
         put("<Sprite>");
         put(spaced(sprite.name));
         put(spaced(sprite.image));
-        put(scriptNumber(sprite.speed));
+        put(scriptNumberText(sprite.speed));
         put(formatInteger(sprite.paths.count()));
         put(formatInteger(sprite.imageWidth));
         put(formatInteger(sprite.imageHeight));

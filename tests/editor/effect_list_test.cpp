@@ -127,7 +127,10 @@ TEST(EffectListFunctions, EffectTextOfAScriptAsATable) {
     };
     const std::vector<Case> cases = {
         {"(5,100)(26,S:1:2:0)", 1, {"5,100", "26,S:1:2:0"}, "(5:d100:)(26:-:S:1:2:0)"},
-        {"(7,1,2)", 1, {"7,1,2"}, "(7:d12:)"},
+        // Numbers are read as the script library reads them: the leading plain decimal number.
+        {"(7,1,2)", 1, {"7,1,2"}, "(7:d1:)"},
+        {"(7,S:1,2)", 1, {"7,S:1,2"}, "(7:-:S:1,2)"},  // a text keeps its later commas
+        {"(5,1E-05)(6.9,2.5)(-3,-0.125)", 1, {"5,1E-05", "6.9,2.5", "-3,-0.125"}, "(5:d1:)(6:d2.5:)(-3:d-0.125:)"},
         {"(9)", 1, {"9"}, "(9:d0:)"},
         {"x(3,4)y", 1, {"3,4"}, "(3:d4:)"},
         {"(1,2", 1, {""}, "(0:d0:)"},  // a group never closed stays empty
@@ -147,12 +150,18 @@ TEST(EffectListFunctions, EffectTextOfAScriptAsATable) {
     }
 }
 
-TEST(EffectListFunctions, AnIdOutsideTheSixteenBitRangeIsAnOverflow) {
+TEST(EffectListFunctions, AGroupThatCannotBeHeldIsLeftOutAloneAndReported) {
     forms::DocList<std::string> groups;
     groups.redim(1);
-    M::splitParenGroups("(40000,1)", groups);
+    M::splitParenGroups("(5,1)(40000,1)(6,S:x)(1,2)", groups);
     EffectList list;
-    EXPECT_THROW(M::parseEffectList(groups, list), forms::RuntimeError);
+    try {
+        M::parseEffectList(groups, list);
+        ADD_FAILURE() << "no overflow";
+    } catch (const forms::RuntimeError& e) {
+        EXPECT_EQ(e.kind(), forms::ErrorKind::Overflow);
+    }
+    EXPECT_EQ(describe(list), "(5:d1:)(6:-:S:x)(1:d2:)");
 }
 
 }  // namespace

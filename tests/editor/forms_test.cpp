@@ -275,6 +275,26 @@ TEST(ShellOpen, OpensADocumentFromItsWorkingFolderOnly) {
     }
 }
 
+TEST(ShellOpen, ADesktopWithoutAProgramForThePageIsToldApart) {
+    // Stand-ins for xdg-mime on a search path of the test's own: one that names a program for
+    // the type it is asked about, one that names none.
+    editor_test::ScratchFolder tools;
+    const QByteArray path = qgetenv("PATH");
+    auto withXdgMime = [&](const std::string& answer) {
+        const auto script = tools / "xdg-mime";
+        editor_test::writeBytes(script, "#!/bin/sh\necho \"$@\" > \"" + (tools / "asked").string() + "\"\n" + answer);
+        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+        qputenv("PATH", QByteArray::fromStdString(tools.path().string()));
+        const bool has = forms::desktopHasProgramFor("/opt/brel/Tutorial/tutIndex.html");
+        qputenv("PATH", path);
+        return has;
+    };
+    EXPECT_TRUE(withXdgMime("echo browser.desktop\n"));
+    EXPECT_EQ(editor_test::readBytes(tools / "asked"), "query default text/html\n");
+    EXPECT_FALSE(withXdgMime("exit 0\n"));
+    EXPECT_FALSE(withXdgMime("echo browser.desktop\nexit 4\n"));
+}
+
 TEST(FontCheck, InstalledFacesAndTheirMetricStandIns) {
     EXPECT_TRUE(forms::isFontInstalled("Times New Roman"));
     EXPECT_TRUE(forms::isFontInstalled("Arial"));

@@ -9,6 +9,7 @@
 #include "support/private_x_server.h"
 #include "support/run_program.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QTimer>
 
@@ -315,7 +316,11 @@ TEST(MakeScreensaverDeathTest, EndingTheProgramDuringTheBuildStopsTheCompilerAnd
             const std::string pid = readBytes(user / "pid");
             ok = ok && !pid.empty() && ::kill(static_cast<pid_t>(std::stol(pid)), 0) != 0;
             std::fprintf(stderr, ok ? "cleaned up\n" : "left behind\n");
-            std::_Exit(ok ? 0 : 1);
+            // Ending at once runs no destructor: the scratch folders go by hand.
+            std::error_code ignored;
+            fs::remove_all(s.folder.path(), ignored);
+            fs::remove_all(user.path(), ignored);
+            editor_test::endTestProcess(ok ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "cleaned up");
 }
@@ -443,21 +448,90 @@ TEST_F(MakeScreensaver, WithoutACoreOrWhileTheFolderIsBusyNothingIsStaged) {
     form->makeScreensaver_Click();
     EXPECT_NE(lastMessage().find("The screensaver core \"Vantel Player\" cannot be found"), std::string::npos)
         << lastMessage();
-    form->coreList->clearList();
-    session->answers.answerFile(user / "stars.scr");
-    form->makeScreensaver_Click();
-    EXPECT_EQ(lastMessage(), kNotCompiled + "\n\nNo screensaver core is selected.");
-    EXPECT_EQ(messages().size(), 3u);
+    EXPECT_EQ(messages().size(), 2u);
     EXPECT_FALSE(fs::exists(user / "ran"));
     EXPECT_FALSE(fs::exists(user / "stars.scr"));
     EXPECT_EQ(handOverFilesIn(program()), std::vector<std::string>{});
+}
+
+TEST_F(MakeScreensaver, WithoutACoreItSaysSoBeforeAskingForAnyFileName) {
+    ASSERT_NO_FATAL_FAILURE(start(markingCompiler(user / "ran")));
+    // An unnamed document: the save would ask for a script name first.
+    form->NASItem->trigger();
+    ASSERT_EQ(form->scrFilename, "");
+    form->coreList->setListIndex(-1);
+    form->makeScreensaver_Click();
+    EXPECT_EQ(lastMessage(), kNotCompiled + "\n\nNo screensaver core is selected.");
+    form->coreList->clearList();
+    form->makeScreensaver_Click();
+    EXPECT_EQ(lastMessage(), kNotCompiled + "\n\nThere is no screensaver core in the program folder.");
+    EXPECT_EQ(messages().size(), 2u);
+    EXPECT_TRUE(session->answers.fileAsks.empty());
+    EXPECT_FALSE(fs::exists(user / "ran"));
+    EXPECT_EQ(handOverFilesIn(program()), std::vector<std::string>{});
+}
+
+// A screensaver file played on an X server of its own.
+struct Show {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> screen;  // the last picture taken, 0xRRGGBB from the top left
+    bool shown = false;                 // the picture that was waited for came
+    std::optional<int> status;          // exit status after a key; nothing when it did not end
+    std::string messages;               // what it wrote to standard error (its messages go there too)
+};
+
+// Plays until `shown` finds the picture it waits for (15 s at most), then presses a key.
+Show playScreensaver(const fs::path& saver, const std::function<bool(const std::vector<std::uint32_t>&)>& shown) {
+    Show show;
+    ScratchFolder temporary;
+    testx::PrivateXServer x;
+    if (!x.start(1024, 768)) return show;
+    show.width = x.width();
+    show.height = x.height();
+    const fs::path errors = temporary / "errors.txt";
+    const pid_t pid = fork();
+    if (pid < 0) return show;
+    if (pid == 0) {
+        if (chdir(temporary.path().c_str()) != 0) _exit(126);
+        setenv("DISPLAY", x.display().c_str(), 1);
+        unsetenv("WAYLAND_DISPLAY");
+        setenv("TMPDIR", temporary.path().c_str(), 1);
+        // A message box would wait for a person: the player writes its messages to standard
+        // error alone.
+        setenv("BREL_MESSAGE_BOX", "stderr", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (err >= 0) dup2(err, 2);
+        execl(saver.c_str(), saver.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    for (const auto until = std::chrono::steady_clock::now() + 15s; std::chrono::steady_clock::now() < until;) {
+        show.screen = x.capture();
+        if (!show.screen.empty() && shown(show.screen)) {
+            show.shown = true;
+            break;
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    std::this_thread::sleep_for(800ms);
+    x.xdotool("key space");
+    show.status = testing_support::waitForExit(pid, 5s);
+    show.messages = readBytes(errors);
+    return show;
+}
+
+void saveScreen(const Show& show, const fs::path& file) {
+    QImage picture(show.width, show.height, QImage::Format_RGB32);
+    for (int y = 0; y < show.height; ++y)
+        for (int x = 0; x < show.width; ++x)
+            picture.setPixel(x, y, show.screen[static_cast<std::size_t>(y) * show.width + x]);
+    picture.save(QString::fromStdString(file.string()));
 }
 
 // The real compiler and player core: the screensaver file plays.
 TEST(MakeScreensaverRealCompiler, BuildsAScreensaverThatPlays) {
     const fs::path built = BREL_PROGRAM_DIR;
     ScratchFolder user;
-    ScratchFolder temporary;
     fs::copy_file(fs::path(BREL_SAMPLES) / "media" / "star.png", user / "star.png");
     const std::string script = "\r\n[scrScript]&Night&|1&10&60&20&1&"
                                "<Sprite>&Star&" + (user / "star.png").string() + "&5&1&128&128&A+star&"
@@ -489,42 +563,52 @@ TEST(MakeScreensaverRealCompiler, BuildsAScreensaverThatPlays) {
     EXPECT_EQ(handOverFilesIn(s.folder.path()), std::vector<std::string>{});
     EXPECT_EQ(readBytes(s.folder / "Vantel"), core);
 
-    testx::PrivateXServer x;
-    ASSERT_TRUE(x.start(1024, 768));
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        if (chdir(temporary.path().c_str()) != 0) _exit(126);
-        setenv("DISPLAY", x.display().c_str(), 1);
-        unsetenv("WAYLAND_DISPLAY");
-        setenv("TMPDIR", temporary.path().c_str(), 1);
-        setenv("BREL_MESSAGE_BOX", "stderr", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        const int devnull = open("/dev/null", O_WRONLY);
-        if (devnull >= 0) dup2(devnull, 2);
-        execl(saver.c_str(), saver.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-
     // The background fills the screen and the star stands out from it.
     constexpr std::uint32_t kBackground = 0x0A143C;  // red 10, green 20, blue 60
-    std::size_t starPixels = 0;
-    for (const auto until = std::chrono::steady_clock::now() + 15s; std::chrono::steady_clock::now() < until;) {
-        const auto screen = x.capture();
-        if (!screen.empty() && x.pixel(screen, 0, 0) == kBackground && x.pixel(screen, 1023, 767) == kBackground) {
-            starPixels = static_cast<std::size_t>(
-                std::count_if(screen.begin(), screen.end(), [](std::uint32_t p) { return p != kBackground; }));
-            if (starPixels > 500) break;
-        }
-        std::this_thread::sleep_for(50ms);
-    }
-    EXPECT_GT(starPixels, 500u) << "the show did not play";
+    const Show show = playScreensaver(saver, [](const std::vector<std::uint32_t>& screen) {
+        return screen.front() == kBackground && screen.back() == kBackground &&
+               std::count_if(screen.begin(), screen.end(), [](std::uint32_t p) { return p != kBackground; }) > 500;
+    });
+    EXPECT_TRUE(show.shown) << "the show did not play";
+    ASSERT_TRUE(show.status.has_value()) << "a key did not end the show";
+    EXPECT_EQ(*show.status, 0);
+}
 
-    std::this_thread::sleep_for(800ms);
-    ASSERT_TRUE(x.xdotool("key space"));
-    const auto status = testing_support::waitForExit(pid, 5s);
-    ASSERT_TRUE(status.has_value()) << "a key did not end the show";
-    EXPECT_EQ(*status, 0);
+// What a first-time user does: New, then Make Screensaver. The template's picture ships in the
+// program folder, so the screensaver plays its sprite and shows no message.
+TEST(MakeScreensaverRealCompiler, TheTemplateBuildsIntoAScreensaverThatPlaysWithoutAMessage) {
+    const fs::path built = BREL_PROGRAM_DIR;
+    ScratchFolder user;
+    EditorSession s([&](const fs::path& folder) {
+        fs::copy_file(built / "Kelbrin", folder / "Kelbrin");
+        fs::copy_file(built / "Vantel", folder / "Vantel");
+    });
+    editor::Form1* f = s.editor();
+    f->NASItem->trigger();
+    ASSERT_EQ(f->sprites.count(), 1);
+    EXPECT_TRUE(fs::is_regular_file(s.folder / f->sprites.at(1).image)) << f->sprites.at(1).image;
+    s.answers.answerFile(user / "first.scc");  // the unnamed document is saved first
+    s.answers.answerFile(user / "first.scr");
+    f->makeScreensaver_Click();
+    ASSERT_EQ(s.answers.messages.size(), 1u);
+    ASSERT_EQ(s.answers.messages[0].toStdString(), kCompiled);
+
+    // The sun of the template: a disc of orange and yellow on the black background.
+    auto sunPixels = [](const std::vector<std::uint32_t>& screen) {
+        return std::count_if(screen.begin(), screen.end(), [](std::uint32_t p) {
+            const int red = static_cast<int>(p >> 16), green = static_cast<int>((p >> 8) & 0xFF),
+                      blue = static_cast<int>(p & 0xFF);
+            return red > 200 && green > 100 && blue < 200;
+        });
+    };
+    const Show show = playScreensaver(user / "first.scr", [&](const std::vector<std::uint32_t>& screen) {
+        return screen.front() == 0 && sunPixels(screen) > 1000;
+    });
+    EXPECT_TRUE(show.shown) << "the template's sprite was not shown";
+    if (const char* folder = std::getenv("BREL_SCREENSHOT_DIR")) saveScreen(show, fs::path(folder) / "template-show.png");
+    ASSERT_TRUE(show.status.has_value()) << "a key did not end the show";
+    EXPECT_EQ(*show.status, 0);
+    EXPECT_EQ(show.messages, "") << "the player said something";
 }
 
 }  // namespace

@@ -10,9 +10,40 @@
 
 namespace editor_test {
 
+namespace {
+
+// Qt wants a runtime folder; without XDG_RUNTIME_DIR it would leave one in the temporary folder
+// for good. The test program gets one of its own, removed when it ends.
+std::filesystem::path& privateRuntimeFolder() {
+    static std::filesystem::path folder;
+    return folder;
+}
+
+void removePrivateRuntimeFolder() {
+    std::error_code ignored;
+    if (!privateRuntimeFolder().empty()) std::filesystem::remove_all(privateRuntimeFolder(), ignored);
+}
+
+void usePrivateRuntimeFolder() {
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) return;
+    std::string pattern = (std::filesystem::temp_directory_path() / "brel-qt-runtime-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return;
+    privateRuntimeFolder() = pattern;
+    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(pattern));
+    std::atexit(removePrivateRuntimeFolder);
+}
+
+}  // namespace
+
+void endTestProcess(int status) {
+    removePrivateRuntimeFolder();
+    std::_Exit(status);
+}
+
 QApplication& qtApp() {
     static QApplication* app = [] {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        usePrivateRuntimeFolder();
         static int argc = 1;
         static char name[] = "editor_test";
         static char* argv[] = {name, nullptr};
@@ -79,8 +110,9 @@ QString ScriptedServices::ask(QWidget*, const QString&, const QString&, const QS
     return answer;
 }
 
-void ScriptedServices::open(const QString& fileOrAddress, const QString& workingFolder) {
+bool ScriptedServices::open(const QString& fileOrAddress, const QString& workingFolder) {
     opened.emplace_back(fileOrAddress, workingFolder);
+    return desktopOpens;
 }
 
 EditorSession::EditorSession(const std::function<void(const std::filesystem::path&)>& prepareFolder) {

@@ -23,6 +23,9 @@ namespace editor_test {
 // The one application object of a test program (offscreen unless the environment says else).
 QApplication& qtApp();
 
+// Ends a test process at once (a death test's child), removing what qtApp made for it.
+[[noreturn]] void endTestProcess(int status);
+
 // Answers in place of the person at the screen; records what was asked.
 class ScriptedServices : public forms::MessageBoxes,
                          public forms::FileDialogs,
@@ -46,6 +49,7 @@ public:
     std::vector<FileAsk> fileAsks;
     std::deque<std::optional<forms::FileChoice>> fileAnswers;  // empty queue: cancel
     std::vector<std::pair<QString, QString>> opened;           // (file or address, working folder)
+    bool desktopOpens = true;                                  // the desktop has a program for it
     std::deque<QString> inputAnswers;
     std::vector<QString> questions;  // Yes/No questions asked
     std::deque<bool> yesNoAnswers;   // empty queue: No
@@ -62,7 +66,7 @@ public:
     std::optional<long> choose(QWidget* owner, long color) override;
     std::optional<forms::FontChoice> choose(QWidget* owner, const forms::FontChoice& initial) override;
     QString ask(QWidget* owner, const QString& prompt, const QString& title, const QString& defaultText) override;
-    void open(const QString& fileOrAddress, const QString& workingFolder) override;
+    bool open(const QString& fileOrAddress, const QString& workingFolder) override;
     bool askYesNo(QWidget* owner, const QString& text) override;
 };
 

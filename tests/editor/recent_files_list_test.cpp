@@ -103,7 +103,9 @@ TEST(RecentFilesList, ReadingAsATable) {
          {{"1", "/1"}, {"2", "/2"}, {"3", "/3"}, {"4", "/4"}, {"5", "/5"}}, "1\n/1\n2\n/2\n3\n/3\n4\n/4\n5\n/5\n6\n/6\n"},
         {"an empty title leaves its entry out", "\r\n/x/gone\r\nb\r\n/x/b\r\n", {{"b", "/x/b"}},
          "\r\n/x/gone\r\nb\r\n/x/b\r\n"},
-        {"a title without its path empties the file", "a\r\n/x/a\r\nb\r\n", {}, ""},
+        {"a title without its path is left out alone", "a\r\n/x/a\r\nc\r\n/x/c\r\nb\r\n",
+         {{"a", "/x/a"}, {"c", "/x/c"}}, "a\r\n/x/a\r\nc\r\n/x/c\r\nb\r\n"},
+        {"a lone title gives the empty list", "b", {}, "b"},
     };
     for (const auto& c : cases) {
         ScratchFolder folder;

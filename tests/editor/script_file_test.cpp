@@ -130,9 +130,15 @@ TEST(EditorScriptWriter, RealCountsAreWrittenNotPathCount) {
 }
 
 TEST(EditorScriptWriter, SpeedsOfAnySizeReadBack) {
-    // A "+" reads back as a blank, so an exponent is written without its plus sign.
+    // Plain decimals: the script library reads a number with an exponent as its leading digits.
     const std::vector<std::pair<double, std::string>> cases = {
-        {2.5, "&2.5&"}, {1e20, "&1E20&"}, {-2.5e16, "&-2.5E16&"}, {1.25e-7, "&1.25E-07&"}, {0, "&0&"}};
+        {2.5, "&2.5&"},
+        {1e20, "&100000000000000000000&"},
+        {-2.5e16, "&-25000000000000000&"},
+        {1.25e-7, "&0.000000125&"},
+        {0.1 + 0.2, "&0.30000000000000004&"},
+        {-0.0, "&0&"},
+        {0, "&0&"}};
     for (const auto& [speed, written] : cases) {
         SCOPED_TRACE(written);
         SpriteList sprites = sampleSprites();
@@ -366,10 +372,22 @@ TEST(EditorScriptReader, ValuesAsATable) {
          [](const Loaded& l) {
              EXPECT_EQ(l.sprites.at(1).paths.at(1).points.at(1).effects.at(1).value, Variant::floating(0));
          }},
-        {"an effect text holding a space is kept", head + "1&1&1&1&d&<Path>&1&0&P&<Point>&(9,S:a b)&0&0&0&0&0&&",
-         [](const Loaded& l) { EXPECT_EQ(l.sprites.at(1).paths.at(1).points.at(1).effects.at(1).text, "S:a b"); }},
-        {"two commas lose the later one", head + "1&1&1&1&d&<Path>&1&0&P&<Point>&(9,S:1,2)&0&0&0&0&0&&",
-         [](const Loaded& l) { EXPECT_EQ(l.sprites.at(1).paths.at(1).points.at(1).effects.at(1).text, "S:12"); }},
+        {"blanks are dropped wherever they stand, as the library drops them",
+         head + "1&1&1&1&d&<Path>&1&0&P&<Point>&(9,S:a b)&0&0&0&0&0&&",
+         [](const Loaded& l) { EXPECT_EQ(l.sprites.at(1).paths.at(1).points.at(1).effects.at(1).text, "S:ab"); }},
+        {"a text value keeps its later commas, as in the library",
+         head + "1&1&1&1&d&<Path>&1&0&P&<Point>&(9,S:1,2)&0&0&0&0&0&&",
+         [](const Loaded& l) { EXPECT_EQ(l.sprites.at(1).paths.at(1).points.at(1).effects.at(1).text, "S:1,2"); }},
+        {"tokens over several lines, with tabs and blanks between them",
+         "\r\n[scrScript]&n&|1&0&0&0&1&\r\n<Sprite>&Spr\nite+1&img&\t2.5&1&1&1&d&\r\n  <Path>&1&0&P&\r"
+         "<Point>&(5,\r\n100)&0&0&0&12&3\r\n4&&\r\n",
+         [](const Loaded& l) {
+             ASSERT_EQ(l.sprites.count(), 1);
+             EXPECT_EQ(l.sprites.at(1).name, "Sprite 1");
+             EXPECT_EQ(l.sprites.at(1).speed, 2.5);
+             EXPECT_EQ(l.sprites.at(1).paths.at(1).points.at(1).effects.at(1).value, Variant::floating(100));
+             EXPECT_EQ(l.sprites.at(1).paths.at(1).points.at(1).y, 34);
+         }},
         {"a path without a name is dropped with its points",
          head + "1&3&1&1&d&<Path>&1&0&A&<Point>&&0&0&0&1&1&&<Path>&2&0&&<Point>&&0&0&0&2&2&&<Point>&&0&0&0&3&3&&"
                 "<Path>&1&0&C&<Point>&&0&0&0&4&4&&",
@@ -380,20 +398,28 @@ TEST(EditorScriptReader, ValuesAsATable) {
              EXPECT_EQ(paths.at(2).points.at(1).x, 4);
              EXPECT_EQ(l.sprites.at(1).pathCount, 3);
          }},
-        {"a name holding [ reads back unchanged", "\r\n[scrScript]&a[b&|1&0&0&0&0&\r\n",
-         [](const Loaded& l) { EXPECT_EQ(l.name, "a[b"); }},
+        {"the script is cut at its last [, as the library cuts it", "x&y&\r\n[scrScript]&a[b&N&m|0&1&2&3&0&\r\n",
+         [](const Loaded& l) {
+             EXPECT_EQ(l.name, "N");
+             EXPECT_EQ(l.music, "m|0");
+             EXPECT_EQ(l.red, 1);
+         }},
         {"no sprites", "\r\n[scrScript]&n&|1&0&0&0&0&\r\n",
          [](const Loaded& l) {
              EXPECT_TRUE(l.sprites.exists());
              EXPECT_EQ(l.sprites.count(), 0);
          }},
-        {"halves of 16-bit values go to the even neighbour", head + "1&1&12.5&13.5&d&<Path>&1&0&P&<Point>&&0&0&0&0.5&1.5&&",
+        {"16-bit values are the whole part of their number, as the library reads them",
+         head + "1&1&12.5&13.9&d&<Path>&1&0&P&<Point>&&0&0&0&-2.7&1E2&&",
          [](const Loaded& l) {
              EXPECT_EQ(l.sprites.at(1).imageWidth, 12);
-             EXPECT_EQ(l.sprites.at(1).imageHeight, 14);
-             EXPECT_EQ(l.sprites.at(1).paths.at(1).points.at(1).x, 0);
-             EXPECT_EQ(l.sprites.at(1).paths.at(1).points.at(1).y, 2);
+             EXPECT_EQ(l.sprites.at(1).imageHeight, 13);
+             EXPECT_EQ(l.sprites.at(1).paths.at(1).points.at(1).x, -2);
+             EXPECT_EQ(l.sprites.at(1).paths.at(1).points.at(1).y, 1);
          }},
+        {"a speed with an exponent is its leading number, as in the library",
+         "\r\n[scrScript]&n&|1&0&0&0&1&<Sprite>&S&img&1E+20&1&1&1&d&<Path>&1&0&P&<Point>&&0&0&0&0&0&&",
+         [](const Loaded& l) { EXPECT_EQ(l.sprites.at(1).speed, 1); }},
         {"after the first point a value that cannot be converted is skipped",
          head + "1&1&1&1&d&<Path>&1&0&P&<Point>&&0&0&0&0&0&&<Sprite>&T&img&fast&1&1&1&d&<Path>&1&0&Q&<Point>&&0&0&0&7&8&&",
          [](const Loaded& l) {
@@ -418,7 +444,7 @@ TEST(EditorScriptReader, CorruptScriptsFailWithTheLoadMessage) {
     const std::vector<std::pair<const char*, std::string>> cases = {
         {"no & at all", "just some text\r\n"},
         {"empty file", ""},
-        {"token line not last", "\r\n[scrScript]&n&|1&0&0&0&0&\r\n\r\n"},
+        {"a slideshow script", "\r\n[scrScript]&[Slideshow]&n&|1&0&0&0&1&a.jpg&300&300&2000&0&&t1&t2&\r\n"},
         {"header cut short", "\r\n[scrScript]&n&|1&0&\r\n"},
         {"colour outside 16 bits", "\r\n[scrScript]&n&|1&40000&0&0&0&\r\n"},
         {"first sprite speed not a number", "\r\n[scrScript]&n&|1&0&0&0&1&<Sprite>&S&img&fast&1&1&1&d&"

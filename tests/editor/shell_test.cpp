@@ -1,12 +1,14 @@
 // The frame window, its menus and start-up, and the file commands, run as the user would.
 
 #include "editor/shell/about_dialog.h"
+#include "editor/shell/help_window.h"
 #include "editor/shell/welcome_window.h"
 
 #include "qt_test_support.h"
 
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -183,6 +185,32 @@ TEST(EditorStartUp, TutorialsOpenTheShippedPageFromEveryPlace) {
     }
     const std::string page = readBytes(s.folder / "Tutorial" / "tutIndex.html");
     EXPECT_NE(page.find("<title>Brel Screensaver Editor"), std::string::npos);
+}
+
+TEST(EditorStartUp, WithoutADesktopProgramForThePageTheTutorialOpensInAWindowOfItsOwn) {
+    EditorSession s;
+    s.answers.desktopOpens = false;
+    s.frame->tutorialsItem->trigger();
+    ASSERT_EQ(s.answers.opened.size(), 1u);  // the desktop was asked first
+    ASSERT_NE(s.frame->helpWindow, nullptr);
+    EXPECT_TRUE(s.frame->helpWindow->isVisible());
+    EXPECT_EQ(s.frame->helpWindow->mdiArea(), s.frame->mdiArea);
+    EXPECT_EQ(s.frame->helpWindow->windowTitle(), "Brel Screensaver Editor - Tutorial");
+    const QString text = s.frame->helpPage->toPlainText();
+    EXPECT_TRUE(text.contains("your first animated screensaver")) << text.toStdString();
+    EXPECT_TRUE(text.contains("moves the sprite at the whole part of its speed")) << text.toStdString();
+
+    // F1 and the status line bring the same window back, also after it was closed.
+    QPointer<QMdiSubWindow> first = s.frame->helpWindow;
+    s.editor()->tutorialsItem->trigger();
+    EXPECT_EQ(s.frame->helpWindow, first);
+    first->close();
+    editor_test::flushDeletes();
+    QTest::mouseClick(s.editor()->theStatus, Qt::LeftButton);
+    ASSERT_NE(s.frame->helpWindow, nullptr);
+    EXPECT_TRUE(s.frame->helpWindow->isVisible());
+    EXPECT_EQ(s.answers.opened.size(), 3u);
+    EXPECT_TRUE(s.answers.messages.empty());
 }
 
 TEST(EditorStartUp, AboutWindowShowsHidesAndOpensItsAddresses) {

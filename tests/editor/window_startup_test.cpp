@@ -3,6 +3,8 @@
 
 #include "qt_test_support.h"
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -65,6 +67,29 @@ TEST(EditorWindowStartUp, LoadCoresLooksUpWithoutTouchingTheListAndKeepsTheListi
     EXPECT_EQ(f->loadCores(""), "");
     EXPECT_EQ(entries(*f->coreList), (std::vector<std::string>{"Alpha", "Beta", "Vantel Player"}));
     EXPECT_EQ(f->loadCores("Late"), "");
+}
+
+TEST(EditorWindowStartUp, TheCoreListKeepsASelectionWhateverTheUserClicks) {
+    EditorSession s(programFolderWithCores);
+    editor::Form1* f = s.editor();
+    f->theTab->setCurrentTab(0);
+    QWidget* area = f->coreList->viewport();
+    ASSERT_TRUE(area->isVisible());
+    const QRect last = f->coreList->visualItemRect(f->coreList->item(2));
+    const QPoint empty(last.center().x(), last.bottom() + 10);
+    ASSERT_LT(empty.y(), area->height()) << "the list has no empty area below its entries";
+
+    // A click on an entry selects it; a click below the entries, or a Ctrl+click on the
+    // selected entry, leaves it selected.
+    QTest::mouseClick(area, Qt::LeftButton, {}, f->coreList->visualItemRect(f->coreList->item(1)).center());
+    EXPECT_EQ(f->coreList->textStd(), "Beta");
+    QTest::mouseClick(area, Qt::LeftButton, {}, empty);
+    EXPECT_EQ(f->coreList->listIndex(), 1);
+    QTest::mouseClick(area, Qt::LeftButton, Qt::ControlModifier, f->coreList->visualItemRect(f->coreList->item(1)).center());
+    EXPECT_EQ(f->coreList->listIndex(), 1);
+    QTest::mouseClick(area, Qt::RightButton, {}, empty);
+    EXPECT_EQ(f->coreList->listIndex(), 1);
+    EXPECT_EQ(f->coreList->textStd(), "Beta");
 }
 
 TEST(EditorWindowStartUp, AProgramFolderWithoutUsableCoresGivesAnEmptyListAndAWorkingWindow) {
