@@ -16,8 +16,9 @@ private:
     PointEditing& e_;
 };
 
-PointEditing::PointEditing(editor::SpriteList& sprites, EditingHost& host, const canvas::LabelMetrics& metrics)
-    : sprites(sprites), host(host), scene(metrics) {}
+PointEditing::PointEditing(editor::SpriteList& sprites, editor::UndoStack& undoStack, EditingHost& host,
+                           const canvas::LabelMetrics& metrics)
+    : sprites(sprites), undoStack(undoStack), host(host), scene(metrics) {}
 
 canvas::PlotResult PointEditing::plotPoints(canvas::PlotFlags flags) {
     BusyScope busy(*this);

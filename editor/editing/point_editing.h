@@ -6,7 +6,8 @@
 // A canvas command is a free function over a PointEditing (one file per concern in
 // editor/editing), e.g.
 //     void createPoint(PointEditing& e);
-// It reads and changes e.sprites and e.state, asks through e.message / e.askYesNo, and redraws
+// It reads and changes e.sprites and e.state, stores an undo snapshot with
+// e.pushUndoSnapshot(), asks through e.message / e.askYesNo, and redraws
 // through e.plotPoints (with the flags its procedure names), e.setColors and
 // e.updateOutlines; a change of the whole document calls e.requestFullRedraw(). The editor
 // window's handler (editor/editing/form1_*.cpp) only calls it.
@@ -15,6 +16,7 @@
 #include "editor/canvas/plot_points.h"
 #include "editor/editing/editing_host.h"
 #include "editor/editing/editing_state.h"
+#include "editor/editing/undo_stack.h"
 #include "editor/shell/document_records.h"
 
 #include <string>
@@ -23,11 +25,13 @@ namespace editing {
 
 class PointEditing {
 public:
-    PointEditing(editor::SpriteList& sprites, EditingHost& host, const canvas::LabelMetrics& metrics);
+    PointEditing(editor::SpriteList& sprites, editor::UndoStack& undoStack, EditingHost& host,
+                 const canvas::LabelMetrics& metrics);
     PointEditing(const PointEditing&) = delete;
     PointEditing& operator=(const PointEditing&) = delete;
 
     editor::SpriteList& sprites;
+    editor::UndoStack& undoStack;  // the window's, shared with the property panels
     EditingHost& host;
     EditingState state;
     ViewOptions view;
@@ -45,6 +49,10 @@ public:
     void setColors();
     void drawImageLines(bool firstPoint, bool currentPoint2);
     void updateOutlines();
+
+    // Stores the sprite list as it is now; a command calls it after its own checks, before its
+    // first change.
+    void pushUndoSnapshot() { undoStack.store(sprites); }
 
     // Asks for one full redraw on the next tick of updateTimer, however many requests come
     // before it.

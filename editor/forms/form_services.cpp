@@ -7,7 +7,9 @@
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QGuiApplication>
+#include <QCursor>
 #include <QInputDialog>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeDatabase>
 #include <QProcess>
@@ -47,6 +49,36 @@ public:
         }
         return QMessageBox::question(owner, kProgramTitle, text, QMessageBox::Yes | QMessageBox::No,
                                      QMessageBox::No) == QMessageBox::Yes;
+    }
+};
+
+// A QMenu built from the items; each action carries its item's name.
+void addItems(QMenu& menu, const std::vector<MenuItem>& items) {
+    for (const MenuItem& item : items) {
+        if (!item.items.empty()) {
+            QMenu* sub = menu.addMenu(item.caption);
+            sub->menuAction()->setVisible(item.visible);
+            sub->setEnabled(item.enabled);
+            addItems(*sub, item.items);
+            continue;
+        }
+        QAction* action = menu.addAction(item.caption);
+        action->setVisible(item.visible);
+        action->setEnabled(item.enabled);
+        action->setCheckable(item.checked);
+        action->setChecked(item.checked);
+        action->setData(QString::fromStdString(item.name));
+    }
+}
+
+class QtPopupMenus : public PopupMenus {
+public:
+    std::string popup(QWidget* owner, const PopupMenu& menu) override {
+        if (nobodyToAsk()) return {};
+        QMenu qmenu(owner);
+        addItems(qmenu, menu.items);
+        const QAction* chosen = qmenu.exec(QCursor::pos());
+        return chosen ? chosen->data().toString().toStdString() : std::string();
     }
 };
 
@@ -134,7 +166,8 @@ FormServices& FormServices::qtServices() {
     static QtInputBoxes input;
     static QtShellOpen shell;
     static QtQuestions questions;
-    static FormServices services{&messages, &files, &colors, &fonts, &input, &shell, &questions};
+    static QtPopupMenus popups;
+    static FormServices services{&messages, &files, &colors, &fonts, &input, &shell, &questions, &popups};
     return services;
 }
 

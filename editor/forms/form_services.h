@@ -3,6 +3,8 @@
 // font dialogs, the one-line input box, and the shell's "open" verb. Each is one small
 // interface; the program uses the Qt implementations, tests answer through their own.
 
+#include "editor/forms/popup_menu.h"
+
 #include <QString>
 #include <QUrl>
 
@@ -89,6 +91,7 @@ struct FormServices {
     InputBoxes* input = nullptr;
     ShellOpen* shell = nullptr;
     Questions* questions = nullptr;
+    PopupMenus* popups = nullptr;
 
     // The services that ask the person at the screen.
     static FormServices& qtServices();

@@ -62,21 +62,21 @@ public:
     std::string scrFilename;      // file title; empty while unnamed
     std::string scrFullFilename;  // target of Save
 
-    // ---- point editing: the canvas scene, the editing state and the view options ----
-    editing::Form1EditingHost editingHost{*this};
-    canvas::QtLabelMetrics labelMetrics;
-    editing::PointEditing pointEditing{sprites, editingHost, labelMetrics};
-    // The selection, under the names the window's procedures use.
-    std::int16_t& currentSprite = pointEditing.state.currentSprite;  // -1: the sprite list has no selection
-    std::int16_t& currentPath = pointEditing.state.currentPath;
-    std::int16_t& currentPoint = pointEditing.state.currentPoint;
-
     // ---- undo ----
     // Snapshots of the sprite list, newest first; emptied when another document is loaded.
     UndoStack undoStack;
     // Stores the sprite list as it is now; a command calls it after its own checks, before its
     // first change.
     void pushUndoSnapshot() { undoStack.store(sprites); }
+
+    // ---- point editing: the canvas scene, the editing state and the view options ----
+    editing::Form1EditingHost editingHost{*this};
+    canvas::QtLabelMetrics labelMetrics;
+    editing::PointEditing pointEditing{sprites, undoStack, editingHost, labelMetrics};
+    // The selection, under the names the window's procedures use.
+    std::int16_t& currentSprite = pointEditing.state.currentSprite;  // -1: the sprite list has no selection
+    std::int16_t& currentPath = pointEditing.state.currentPath;
+    std::int16_t& currentPoint = pointEditing.state.currentPoint;
 
     // ---- start-up ----
     void Form_Load();

@@ -60,6 +60,7 @@ ScriptedServices::ScriptedServices() {
     services.input = this;
     services.shell = this;
     services.questions = this;
+    services.popups = this;
 }
 
 void ScriptedServices::answerFile(const std::filesystem::path& file) {
@@ -108,6 +109,15 @@ QString ScriptedServices::ask(QWidget*, const QString&, const QString&, const QS
     QString answer = inputAnswers.front();
     inputAnswers.pop_front();
     return answer;
+}
+
+std::string ScriptedServices::popup(QWidget*, const forms::PopupMenu& menu) {
+    popups.push_back(menu);
+    if (whileBoxOpen) whileBoxOpen();
+    if (popupChoices.empty()) return {};
+    std::string choice = popupChoices.front();
+    popupChoices.pop_front();
+    return choice;
 }
 
 bool ScriptedServices::open(const QString& fileOrAddress, const QString& workingFolder) {

@@ -33,7 +33,8 @@ class ScriptedServices : public forms::MessageBoxes,
                          public forms::FontDialogs,
                          public forms::InputBoxes,
                          public forms::ShellOpen,
-                         public forms::Questions {
+                         public forms::Questions,
+                         public forms::PopupMenus {
 public:
     struct FileAsk {
         bool save = false;
@@ -53,6 +54,10 @@ public:
     std::deque<QString> inputAnswers;
     std::vector<QString> questions;  // Yes/No questions asked
     std::deque<bool> yesNoAnswers;   // empty queue: No
+    // Each menu as it was shown (items, visibility, enabled state, check marks); the names of
+    // the items to choose, one per menu ("" or an empty queue: closed without a choice).
+    std::vector<forms::PopupMenu> popups;
+    std::deque<std::string> popupChoices;
     // Runs inside every message box and question, as a modal box's own event loop would.
     std::function<void()> whileBoxOpen;
 
@@ -68,6 +73,7 @@ public:
     QString ask(QWidget* owner, const QString& prompt, const QString& title, const QString& defaultText) override;
     bool open(const QString& fileOrAddress, const QString& workingFolder) override;
     bool askYesNo(QWidget* owner, const QString& text) override;
+    std::string popup(QWidget* owner, const forms::PopupMenu& menu) override;
 };
 
 // The editor as the program starts it: frame window, welcome window, empty editor window, in a

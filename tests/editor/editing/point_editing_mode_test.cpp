@@ -67,8 +67,9 @@ public:
 struct Session {
     FakeLabelMetrics metrics;
     editor::SpriteList sprites = threeSprites();
+    editor::UndoStack undo;
     RecordingHost host;
-    editing::PointEditing e{sprites, host, metrics};
+    editing::PointEditing e{sprites, undo, host, metrics};
 
     Session() { e.scene.loadImageLines(); }
     int redrawsSoFar() const { return e.scene.aPoint.ubound(); }
