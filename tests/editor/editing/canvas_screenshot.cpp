@@ -4,9 +4,6 @@
 // writes <prefix>-frame.png (the whole frame window) and <prefix>-canvas.png (the editor
 // window's canvas alone). Sprite 1 and its path 1 are selected (as loading leaves them), point
 // 2 is the current point and the image outline stands at the first point of the path.
-// The editor reads the last line of a script only: a script written with line breaks between
-// its tokens (samples/sample-show.scc) must first be joined into one line, as the editor
-// writes scripts:  tr -d '\r\n' < samples/sample-show.scc > /tmp/show.scc
 
 #include "qt_test_support.h"
 
