@@ -61,6 +61,8 @@ TEST(PointEditingWindow, EditPointsShowsTheCanvasWithTheDocumentAndEscReturns) {
     EditingSession s;
     editor::Form1* f = s.f;
     ASSERT_EQ(f->sprites.count(), 3);
+    f->window()->activateWindow();
+    f->Command11->setFocus();
     QTest::mouseClick(f->Command11, Qt::LeftButton);
     EXPECT_TRUE(f->updateTimer.isActive());
     EXPECT_TRUE(f->theTab->isHidden());
@@ -106,9 +108,10 @@ TEST(PointEditingWindow, EditPointsShowsTheCanvasWithTheDocumentAndEscReturns) {
         for (int x = label.left(); x < label.right(); ++x) red += qRed(picture.pixel(x, y)) > 200 && qGreen(picture.pixel(x, y)) < 60;
     EXPECT_GT(red, 10);
 
-    // Esc: the properties view at its small size, the canvas emptied.
-    f->setFocus();
-    QTest::keyClick(f, Qt::Key_Escape);
+    // Esc, typed with the window focused as entering left it: the properties view at its small
+    // size, the canvas emptied.
+    ASSERT_EQ(QApplication::focusWidget(), f);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_FALSE(f->updateTimer.isActive());
     EXPECT_FALSE(f->theTab->isHidden());
     EXPECT_FALSE(f->theStatus->isHidden());
