@@ -3,6 +3,7 @@
 #include "editor/forms/vb_errors.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace canvas {
 
@@ -12,7 +13,10 @@ void CanvasLabel::setFontName(const std::string& name) {
     setFontMember(font_.name, name);
 }
 
-void CanvasLabel::setFontSize(double size) { setFontMember(font_.size, std::min(size, kMaxFontSize)); }
+void CanvasLabel::setFontSize(double size) {
+    // Nothing but a number within the player's range reaches the painter.
+    setFontMember(font_.size, std::isnan(size) ? 0.0 : std::clamp(size, -kMaxFontSize, kMaxFontSize));
+}
 
 void CanvasLabel::setForeColor(ColorNumber color) {
     const bool systemColor = color >= 0x80000000 && color <= 0x800000FF;
