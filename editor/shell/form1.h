@@ -24,9 +24,11 @@
 #include "editor/shell/effect_catalogue.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
@@ -153,6 +155,31 @@ public:
     void drawImageLines(bool firstPoint, bool currentPoint2);
     void updateOutlines();
 
+    // ---- effect panel of the current point ----
+    // The catalogue index (1 to 30) of the effect that the panel shows.
+    std::int16_t currentEffect = 0;
+    // Opens the panel for the current selection (the point pop-up's "Effects"); the canvas
+    // takes no input until "Done".
+    void pointEffects_Click();
+    void updateEffects();
+    void effectList_Click();
+    void Command9_Click();   // "Add"
+    void Command10_Click();  // "Remove"
+    void Command12_Click();  // "Done"
+    void effectParamText_Change();
+    void ef_FieldText_Change(int index);
+    void ef_ColorChooser_Click();
+    bool effectPanelOpen() const { return effectFrame && !effectFrame->isHidden(); }
+    // Closes the effect panel, the animation editor and the sound window without storing
+    // anything and without giving the canvas back: the document is being replaced or the
+    // point-editing mode left, and no edit may reach a point of another document.
+    void closePointEditors();
+
+    // ---- animation editor ----
+    void launchAniEditor_Click();
+    // The animation editor's "Exit": the point's "Animation" value becomes value.
+    void processAnimationValue(const std::string& value);
+
     // The colour number that colorDisplay shows.
     long colorDisplayValue() const { return colorDisplayValue_; }
 
@@ -237,6 +264,22 @@ public:
     // The point-editing mode
     QLabel* escWarning = nullptr;  // "Press the escape (ESC) key ..."
 
+    // Effect panel
+    QGroupBox* effectFrame = nullptr;
+    forms::ListBox* effectList = nullptr;
+    QLabel* effectName = nullptr;
+    QLabel* effectParameter = nullptr;
+    forms::TextBox* effectParamText = nullptr;
+    QPushButton* ef_ColorChooser = nullptr;
+    QPushButton* launchAniEditor = nullptr;
+    QWidget* ef_ParamFrame = nullptr;
+    std::array<QLabel*, 4> ef_Field{};
+    std::array<forms::TextBox*, 8> ef_FieldText{};
+    QCheckBox* effectUsed = nullptr;
+    QPushButton* Command9 = nullptr;
+    QPushButton* Command10 = nullptr;
+    QPushButton* Command12 = nullptr;
+
     // ---- menus ----
     QMenu* fileMenu = nullptr;
     QMenu* editMenu = nullptr;
@@ -288,6 +331,15 @@ private:
     void placeSpritesTab(QWidget* page);
     void placeSpriteProperties(QWidget* frame);
     void placePathsTab(QWidget* page);
+    void placeEffectPanel();
+    void fillEffectList();
+    // The point that the effect panel edits: the selection it opened on, while that names an
+    // existing point; nullptr otherwise.
+    PointRecord* effectPanelPoint();
+    // The point of the current selection, or nullptr when it names none.
+    PointRecord* selectedPoint();
+    // The canvas takes no input while the panel is open; one switch for both ways.
+    void pauseCanvasForPanel(bool paused);
     void paintColorDisplay();
     // The base name itself, or base "_" k for the first k that no sprite has.
     std::string uniqueSpriteName(const std::string& base) const;
@@ -304,6 +356,13 @@ private:
                                    const std::string& coreName);
 
     long colorDisplayValue_ = 0;
+    // Effect panel: the selection it works on, a refresh in progress (its box texts are shown,
+    // not typed), and where the colour chooser was left.
+    std::array<std::int16_t, 3> effectPanelSelection_{};
+    bool refreshingEffects_ = false;
+    long lastEffectColor_ = 0;
+    QPointer<QDialog> soundWindow_;
+    QPointer<QDialog> animationEditor_;
     bool closed_ = false;
     bool building_ = false;
     bool closeAfterBuild_ = false;

@@ -32,6 +32,7 @@ Form1::Form1(MainFrm& frame, forms::FormServices& services, std::filesystem::pat
     placePathsTab(theTab->addTab("Paths"));
     theTab->setCurrentTab(0);
     placeStatusLabel();
+    placeEffectPanel();
 
     // Never shown: only its font name is set, to learn whether a font is installed.
     fontTester = new QLabel("Label15", this);
