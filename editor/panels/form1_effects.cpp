@@ -72,6 +72,8 @@ void Form1::placeEffectPanel() {
     // The fields lie over the prompt and the value box while they show.
     ef_ParamFrame = new QWidget(effectFrame);
     forms::place(ef_ParamFrame, 3120, 480, 4695, 1575);
+    ef_ParamFrame->setAutoFillBackground(true);
+    ef_ParamFrame->setPalette(menuColour);
     ef_ParamFrame->hide();
     for (int k = 0; k < 4; ++k) {
         ef_Field[k] = forms::placeLabel("Label15", ef_ParamFrame, 120, 120 + 360 * k, 1455, 255);
