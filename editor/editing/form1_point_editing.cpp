@@ -43,7 +43,11 @@ void Form1::placeCanvasControls() {
 
 void Form1::Command11_Click() { editing::enterPointEditingMode(pointEditing); }
 
-void Form1::leavePointEditingMode() { editing::leavePointEditingMode(pointEditing); }
+void Form1::leavePointEditingMode() {
+    // The effect panel and the windows it opened edit the canvas's point: they close first.
+    closePointEditors();
+    editing::leavePointEditingMode(pointEditing);
+}
 
 void Form1::updateTimer_Timer() {
     // A modal box opened by anyone runs its own event loop: the request waits until it closes.

@@ -128,7 +128,7 @@ PointRecord* Form1::effectPanelPoint() {
 
 void Form1::pauseCanvasForPanel(bool paused) {
     // The point-editing mode's canvas input and deferred redraws wait while the panel is open.
-    (void)paused;
+    editingHost.setUpdateTimerEnabled(!paused);
 }
 
 void Form1::pointEffects_Click() {

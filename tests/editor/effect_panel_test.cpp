@@ -218,3 +218,33 @@ TEST(EffectPanel, ASelectionThatNamesNoPointOpensNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EffectPanel, TheCanvasWaitsWhileThePanelIsOpenAndLeavingTheModeClosesIt) {
+    EffectsSession s;
+    editor::Form1* f = s.f;
+    f->Command11_Click();  // "Edit Points"
+    ASSERT_TRUE(f->updateTimer.isActive());
+    s.openPanelOn(1);
+    EXPECT_FALSE(f->updateTimer.isActive());
+    // Over the middle of the 1024 x 768 canvas: 200 pixels left of and above its centre.
+    EXPECT_EQ(f->effectFrame->pos(), QPoint(312, 184));
+    s.click(f->Command12);  // "Done"
+    EXPECT_FALSE(f->effectPanelOpen());
+    EXPECT_TRUE(f->updateTimer.isActive());
+
+    s.openPanelOn(1);
+    s.choose("Delay");
+    f->leavePointEditingMode();
+    EXPECT_FALSE(f->effectPanelOpen());
+    EXPECT_FALSE(f->updateTimer.isActive());
+    // Nothing typed afterwards reaches a point.
+    const auto before = f->sprites;
+    s.select(1);
+    f->effectParamText->setText(QString("42"));
+    f->Command9_Click();
+    EXPECT_EQ(f->sprites, before);
+}
+
+}  // namespace
