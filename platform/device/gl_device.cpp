@@ -266,6 +266,10 @@ TextureId GlDevice::createTexture(const Image& image)
 {
     if (image.width <= 0 || image.height <= 0)
         return 0;
+    // A picture larger than a texture may be is drawn from a copy scaled down to fit.
+    const ImageSize fit = fitTextureSize(image.width, image.height, maxTextureSide());
+    if (fit.width != image.width || fit.height != image.height)
+        return createTexture(resampleImage(image, fit.width, fit.height));
     flush();
     GLuint texture = 0;
     glGenTextures(1, &texture);
@@ -286,6 +290,16 @@ TextureId GlDevice::createTexture(const Image& image)
     }
     glBindTexture(GL_TEXTURE_2D, texture_);
     return texture;
+}
+
+int GlDevice::maxTextureSide()
+{
+    if (maxTextureSide_ == 0) {
+        GLint side = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &side);
+        maxTextureSide_ = side > 0 ? side : kMaxTextureSide;
+    }
+    return maxTextureSide_;
 }
 
 void GlDevice::releaseTexture(TextureId texture)

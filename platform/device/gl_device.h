@@ -47,6 +47,12 @@ public:
     // The frame target as drawn so far, top row first.
     Image readFrame();
 
+    // The longest texture side the context takes (fitTextureSize also keeps to
+    // kMaxTextureSide). Tests may lower it to stand for a device that takes less; 0 asks
+    // the context again.
+    int maxTextureSide();
+    void limitTextureSide(int side) { maxTextureSide_ = side; }
+
 private:
     struct CachedText {
         std::uint32_t texture = 0;
@@ -93,6 +99,7 @@ private:
 
     std::map<FontId, FontObject> fonts_;
     FontId nextFont_ = 1;
+    int maxTextureSide_ = 0;   // 0 until asked of the context
 };
 
 } // namespace platform

@@ -26,34 +26,6 @@ TTF_Font* asTtf(void* f)
     return static_cast<TTF_Font*>(f);
 }
 
-// Resamples each row to `width` pixels, averaging the source pixels each target covers.
-Image stretchRows(const Image& src, int width)
-{
-    Image out;
-    out.allocate(width, src.height);
-    const double scale = static_cast<double>(src.width) / width;
-    for (int x = 0; x < width; ++x) {
-        const double from = x * scale;
-        const double to = (x + 1) * scale;
-        for (int y = 0; y < src.height; ++y) {
-            double acc[4] = {0, 0, 0, 0};
-            double total = 0;
-            for (int sx = static_cast<int>(from); sx < src.width && sx < to; ++sx) {
-                const double cover = std::min<double>(sx + 1, to) - std::max<double>(sx, from);
-                if (cover <= 0)
-                    continue;
-                const std::uint8_t* p = src.pixel(sx, y);
-                for (int c = 0; c < 4; ++c)
-                    acc[c] += p[c] * cover;
-                total += cover;
-            }
-            std::uint8_t* q = out.pixel(x, y);
-            for (int c = 0; c < 4; ++c)
-                q[c] = static_cast<std::uint8_t>(total > 0 ? std::lround(acc[c] / total) : 0);
-        }
-    }
-    return out;
-}
 } // namespace
 
 FontRequest textSpriteFontRequest(const std::string& face, int size, bool bold, bool italic,
@@ -118,8 +90,7 @@ std::unique_ptr<Font> Font::open(const FontRequest& request)
     if (request.width > 0) {
         double natural = 0;
         if (metrics) {
-            natural = static_cast<double>(metrics->averageCharWidth) * pixelsPerEm /
-                      metrics->unitsPerEm;
+            natural = sizingAverageWidth(*metrics) * pixelsPerEm / metrics->unitsPerEm;
         } else {
             int w = 0;
             int h = 0;
@@ -172,7 +143,7 @@ Image Font::render(std::string_view text) const
     SDL_FreeSurface(rgba);
     const int width = std::max(1, static_cast<int>(std::lround(image.width * stretch_)));
     if (width != image.width)
-        return stretchRows(image, width);
+        return resampleImage(image, width, image.height);
     return image;
 }
 

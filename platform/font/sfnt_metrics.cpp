@@ -1,5 +1,9 @@
 #include "platform/font/sfnt_metrics.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_ADVANCES_H
+
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -60,7 +64,41 @@ std::optional<SfntMetrics> readSfntMetrics(const std::filesystem::path& file, in
     m.winDescent = b.u16(os2At + 76);
     if (m.unitsPerEm <= 0 || m.averageCharWidth <= 0 || m.winAscent + m.winDescent <= 0)
         return std::nullopt;
+    m.weightedAverageWidth = weightedAverageCharWidth(file, index);
     return m;
+}
+
+double weightedAverageCharWidth(const std::filesystem::path& file, int index)
+{
+    // How often each letter occurs in a thousand characters of text, the space included.
+    struct Weight {
+        char letter;
+        int weight;
+    };
+    static constexpr Weight kWeights[] = {
+        {'a', 64}, {'b', 14}, {'c', 27}, {'d', 35}, {'e', 100}, {'f', 20}, {'g', 14}, {'h', 42}, {'i', 63},
+        {'j', 3},  {'k', 6},  {'l', 35}, {'m', 20}, {'n', 56},  {'o', 56}, {'p', 17}, {'q', 4},  {'r', 49},
+        {'s', 56}, {'t', 71}, {'u', 31}, {'v', 10}, {'w', 18},  {'x', 3},  {'y', 18}, {'z', 2},  {' ', 166},
+    };
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0)
+        return 0;
+    double total = 0;
+    FT_Face face = nullptr;
+    if (FT_New_Face(library, file.c_str(), index, &face) == 0) {
+        for (const Weight& w : kWeights) {
+            const FT_UInt glyph = FT_Get_Char_Index(face, static_cast<FT_ULong>(w.letter));
+            FT_Fixed advance = 0;
+            if (glyph == 0 || FT_Get_Advance(face, glyph, FT_LOAD_NO_SCALE, &advance) != 0 || advance <= 0) {
+                total = 0;
+                break;
+            }
+            total += static_cast<double>(advance) * w.weight;
+        }
+        FT_Done_Face(face);
+    }
+    FT_Done_FreeType(library);
+    return total / 1000.0;
 }
 
 } // namespace platform

@@ -45,15 +45,32 @@ std::optional<Image> decodeTga(std::span<const std::uint8_t> bytes);
 std::optional<Image> decodePpm(std::span<const std::uint8_t> bytes);
 std::optional<Image> decodeDds(std::span<const std::uint8_t> bytes);
 
-// Largest width or height, and largest number of pixels, a decoder accepts: a header
-// asking for more is refused before anything is allocated for it.
-inline constexpr int kMaxImageSide = 16384;
+// Largest number of pixels a decoder accepts: a header asking for more is refused before
+// anything is allocated for it. It alone bounds the sides; a picture wider or taller than
+// a texture may be is scaled down to fit when it becomes one (fitTextureSize).
 inline constexpr std::int64_t kMaxImagePixels = std::int64_t{64} * 1024 * 1024;
 
 inline bool imageSizeAllowed(std::int64_t width, std::int64_t height)
 {
-    return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide &&
+    return width > 0 && height > 0 && width <= kMaxImagePixels && height <= kMaxImagePixels &&
            width * height <= kMaxImagePixels;
 }
+
+// Largest side of a texture, whatever more a device says it takes.
+inline constexpr int kMaxTextureSide = 16384;
+
+struct ImageSize {
+    int width = 0;
+    int height = 0;
+};
+
+// The size an image of `width` x `height` gets as a texture whose sides may be at most
+// `maxSide` (and kMaxTextureSide): each side too long is cut to the limit, the other kept,
+// as the texture covers its quad whatever its shape.
+ImageSize fitTextureSize(int width, int height, int maxSide);
+
+// The image resampled to `width` x `height`, each target pixel the average of the source
+// area it covers, colours weighted by their opacity (transparent pixels lend no colour).
+Image resampleImage(const Image& source, int width, int height);
 
 } // namespace platform

@@ -102,6 +102,52 @@ TEST_F(GlDeviceTest, ATexturedQuadCoversItsPlaceWithPointSampledTexels)
     expectNear(rgbAt(frame, 600, 370), {0, 0, 0}, "above the quad");
 }
 
+// Four bands (red, green, blue, white) along the longer side of an image.
+Image bands(int width, int height)
+{
+    Image image;
+    image.allocate(width, height);
+    const std::uint8_t colours[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+    const bool across = width >= height;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::size_t band = across ? static_cast<std::size_t>(x) * 4 / width : static_cast<std::size_t>(y) * 4 / height;
+            std::uint8_t* p = image.pixel(x, y);
+            std::copy_n(colours[band], 3, p);
+            p[3] = 255;
+        }
+    return image;
+}
+
+TEST_F(GlDeviceTest, PicturesLargerThanATextureMayBeAreScaledDownToFit)
+{
+    struct Case {
+        int width;
+        int height;
+        int deviceLimit;   // 0: the context's own
+    };
+    const Case cases[] = {{20000, 8, 0}, {8, 20000, 0}, {3000, 40, 1024}, {600, 600, 256}};
+    const Rgb expected[] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+    for (const Case& c : cases) {
+        device_->limitTextureSide(c.deviceLimit);
+        const TextureId big = device_->createTexture(bands(c.width, c.height));
+        ASSERT_NE(big, 0u) << c.width << " x " << c.height;
+        device_->clear(0xFF000000);
+        device_->setTexture(0, big);
+        device_->setMaterial(Material{});
+        drawQuad();
+        const Image frame = device_->readFrame();
+        // The quad covers 512 x 384 pixels from (512, 384): each band a quarter of it.
+        for (int band = 0; band < 4; ++band) {
+            const bool across = c.width >= c.height;
+            const int x = across ? 512 + 128 * band + 64 : 700;
+            const int y = across ? 500 : 384 + 96 * band + 48;
+            expectNear(rgbAt(frame, x, y), expected[band], "band", 4);
+        }
+        device_->releaseTexture(big);
+    }
+}
+
 TEST_F(GlDeviceTest, AmbientLightTimesMaterialAmbientTintsAndDiffuseAlphaBlends)
 {
     device_->clear(0xFF000000);

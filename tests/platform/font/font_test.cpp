@@ -169,6 +169,66 @@ TEST(Font, StylesChangeTheDrawing)
     EXPECT_EQ(s.bottom, p.bottom);
 }
 
+// Text sprites at the width the sizing rule gives: the ink of a text spans its letters'
+// advance widths scaled so that the face's weighted average of the lower-case letters and
+// the space (Arial 904, Times New Roman 821, Courier New 1229, Arial Bold 980 font units)
+// comes out at the requested average width (size x 0.58).
+TEST(Font, TextSpritesComeOutAtTheWidthOfTheAverageWidthRule)
+{
+    struct Case {
+        const char* face;
+        int size;
+        bool bold;
+        const char* text;
+        double inkWidth;   // pixels from the first inked column to the last
+    };
+    const Case cases[] = {
+        {"Arial", 12, false, "Hello", 29.3},              // about 31 from pen start to pen end
+        {"Arial", 30, false, "Screen saver", 224.4},
+        {"Times New Roman", 20, false, "Screen saver", 137.2},
+        {"Arial", 16, true, "WWW iii", 72.8},
+        {"Courier New", 12, false, "Hello", 28.6},         // monospaced: each letter 6 pixels
+        {"Courier New", 40, false, "Screen saver", 271.1},
+    };
+    for (const Case& c : cases) {
+        auto font = platform::Font::open(platform::textSpriteFontRequest(c.face, c.size, c.bold, false, false, false));
+        ASSERT_TRUE(font) << c.face;
+        const Extent ink = inkOf(font->render(c.text));
+        ASSERT_GT(ink.inked, 0) << c.face << " " << c.text;
+        const double width = ink.right - ink.left + 1;
+        EXPECT_NEAR(width, c.inkWidth, std::max(2.0, c.inkWidth * 0.03)) << c.face << " " << c.size << " " << c.text;
+    }
+}
+
+TEST(FontMetrics, TheAverageWidthIsTheWeightedAverageOfTheLowerCaseLettersAndTheSpace)
+{
+    struct Case {
+        const char* face;
+        int weight;
+        double weighted;   // font units
+        bool storedAlike;  // the file stores that same average
+    };
+    // The metric-compatible stand-ins store the mean over all glyphs, except the monospaced
+    // face, whose every letter has the one width.
+    const Case cases[] = {{"Arial", 400, 904.5, false},
+                          {"Times New Roman", 400, 821.8, false},
+                          {"Arial", 600, 980.2, false},
+                          {"Courier New", 400, 1229.0, true}};
+    for (const Case& c : cases) {
+        const auto face = platform::resolveFace(c.face, c.weight, false);
+        ASSERT_TRUE(face) << c.face;
+        const auto m = platform::readSfntMetrics(face->file, face->index);
+        ASSERT_TRUE(m) << c.face;
+        EXPECT_NEAR(m->weightedAverageWidth, c.weighted, 0.1) << c.face;
+        EXPECT_DOUBLE_EQ(platform::sizingAverageWidth(*m), m->weightedAverageWidth) << c.face;
+        if (c.storedAlike)
+            EXPECT_EQ(m->averageCharWidth, static_cast<int>(c.weighted)) << c.face;
+        else
+            EXPECT_GT(m->averageCharWidth, c.weighted + 50) << c.face;
+    }
+    EXPECT_EQ(platform::weightedAverageCharWidth("/nonexistent/font.ttf"), 0.0);
+}
+
 TEST(Font, RefusesARequestWithoutHeight)
 {
     EXPECT_FALSE(platform::Font::open({"Arial", 0, 0, 400, false, false, false}));

@@ -136,10 +136,13 @@ TEST(DecoderLimits, ThePixelLimitAllowsLongThinImagesButNotHugeAreas)
         std::int64_t width, height;
         bool allowed;
     };
+    // Sides longer than a texture may be are read (the texture is scaled down to fit).
     const Case cases[] = {
         {1, 1, true},         {8192, 8192, true},  {16384, 4096, true}, {16384, 4097, false},
-        {16385, 1, false},    {1, 16385, false},   {0, 5, false},       {5, -1, false},
-        {INT_MAX, 1, false},  {65536, 65536, false},
+        {16385, 1, true},     {1, 16385, true},    {20000, 8, true},    {0, 5, false},
+        {5, -1, false},       {INT_MAX, 1, false}, {65536, 65536, false},
+        {platform::kMaxImagePixels, 1, true},      {platform::kMaxImagePixels + 1, 1, false},
+        {INT64_MAX, INT64_MAX, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(platform::imageSizeAllowed(c.width, c.height), c.allowed) << c.width << " x " << c.height;
