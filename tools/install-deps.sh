@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs every Debian package the project needs to build, test and run.
 # Does nothing when they are all present. Run as root (or through sudo).
+# (xfonts-base: the X server's core fonts, without which the player's message boxes cannot open.)
 set -eu
 
 PACKAGES="
@@ -9,9 +10,9 @@ libgtest-dev libgmock-dev libbenchmark-dev
 libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
 libgl-dev libgl1-mesa-dri libglm-dev
 libjpeg-dev libpng-dev zlib1g-dev
-libfontconfig-dev fonts-liberation
+libfontconfig-dev libfreetype-dev fonts-liberation
 qt6-base-dev qt6-multimedia-dev
-xvfb xauth xdotool
+xvfb xauth xdotool xfonts-base
 locales
 "
 

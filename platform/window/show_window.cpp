@@ -69,6 +69,7 @@ bool ShowWindow::create(const std::string& title)
     SDL_GL_MakeCurrent(window_, glContext_);
     // Wait for the display's refresh when it has one; ignored where it does not.
     SDL_GL_SetSwapInterval(1);
+    heldKeys_.start(window_);
     return true;
 }
 
@@ -76,12 +77,15 @@ void ShowWindow::show()
 {
     if (window_ == nullptr)
         return;
+    // The show starts now: keys down at this moment end it only when they are released.
+    heldKeys_.noteHeldKeys();
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
 }
 
 void ShowWindow::destroy()
 {
+    heldKeys_ = HeldKeys{};
     if (glContext_ != nullptr) {
         SDL_GL_DeleteContext(glContext_);
         glContext_ = nullptr;
@@ -117,8 +121,24 @@ bool ShowWindow::takeEvent(InputEvent& event)
     if (window_ == nullptr)
         return false;
     SDL_Event e;
-    if (SDL_PollEvent(&e) == 0)
-        return false;
+    for (;;) {
+        if (SDL_PollEvent(&e) == 0)
+            return false;
+        if (!heldKeys_.active())
+            break;
+        // Keys come from the window system's own events; the library's key events repeat
+        // them, and also report keys held when the window gained focus as pressed.
+        if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP)
+            continue;
+        if (e.type != SDL_SYSWMEVENT)
+            break;
+        const RawKey key = heldKeys_.classify(e);
+        if (key == RawKey::Skip)
+            continue;
+        event = InputEvent{};
+        event.kind = key == RawKey::Press ? InputKind::KeyDown : InputKind::KeyUp;
+        return true;
+    }
     event = InputEvent{};
     const FitRect fit = inputFit();
     switch (e.type) {

@@ -3,6 +3,7 @@
 // with an OpenGL context, input taken one event at a time, the cursor, and ticks.
 
 #include "platform/window/frame_fit.h"
+#include "platform/window/held_keys.h"
 
 #include <cstdint>
 #include <string>
@@ -49,7 +50,9 @@ public:
     void destroy();
     bool exists() const { return window_ != nullptr; }
 
-    // Takes at most one event from the queue; false when the queue was empty.
+    // Takes at most one event from the queue; false when the queue was empty. The presses
+    // (and repeats) of keys already held when the window was shown are no events; their
+    // release is.
     bool takeEvent(InputEvent& event);
 
     void showCursor(bool visible);
@@ -66,6 +69,7 @@ private:
     SDL_Window* window_ = nullptr;
     void* glContext_ = nullptr;
     bool videoStarted_ = false;
+    HeldKeys heldKeys_;
     std::string error_;
 };
 

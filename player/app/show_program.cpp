@@ -108,15 +108,22 @@ int playShow(const std::filesystem::path& screensaverFile, const MediaFolder& fo
         quit = true;
     }
 
+    // A stop signal during start-up (a message box may have been waiting) skips what is
+    // left of it; the files are removed as at any end.
     const std::vector<std::string> imageNames = player.imageFiles();
-    for (const std::string& name : imageNames)
+    for (const std::string& name : imageNames) {
+        if (stopSignalReceived())
+            break;
         renderer.loadTexture(name);
+    }
     // Complete before the first pointer into it is taken, and never resized.
     std::vector<Sprite> sprites = player.buildSprites();
-    prepareSprites(sprites, renderer, sounds, folder);
+    if (!stopSignalReceived())
+        prepareSprites(sprites, renderer, sounds, folder);
     window.showCursor(false);
     renderer.setClearColor(player.backgroundColor);
-    startMusic(player.musicSpec(), sounds, folder);
+    if (!stopSignalReceived())
+        startMusic(player.musicSpec(), sounds, folder);
 
     InputArming arming;
     for (;;) {

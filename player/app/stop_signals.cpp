@@ -1,5 +1,7 @@
 #include "player/app/stop_signals.h"
 
+#include "platform/window/message_box.h"
+
 #include <csignal>
 
 namespace {
@@ -8,6 +10,8 @@ volatile std::sig_atomic_t stopRequested = 0;
 void onStopSignal(int)
 {
     stopRequested = 1;
+    // A start-up message box waiting for its OK must not hold the show open.
+    platform::dismissMessageBoxes();
 }
 } // namespace
 

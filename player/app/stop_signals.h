@@ -1,6 +1,7 @@
 #pragma once
 // SIGINT, SIGTERM and SIGHUP end the show in order, so that its files are removed: the
-// handler only notes the signal and the frame loop ends at its next frame.
+// handler notes the signal and closes a message box that is open; start-up skips what is
+// left of it and the frame loop ends at its next frame.
 
 void installStopSignalHandlers();
 bool stopSignalReceived();

@@ -104,6 +104,18 @@ bool PrivateXServer::xdotool(const std::string& arguments) const
     return std::system(command.c_str()) == 0;
 }
 
+int PrivateXServer::startXdotool(const std::string& arguments) const
+{
+    const std::string command = "exec xdotool " + arguments + " >/dev/null 2>&1";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setenv("DISPLAY", display_.c_str(), 1);
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return pid;
+}
+
 bool PrivateXServer::closeWindows() const
 {
     Display* d = XOpenDisplay(display_.c_str());
@@ -134,6 +146,29 @@ bool PrivateXServer::closeWindows() const
     XFlush(d);
     XCloseDisplay(d);
     return sent;
+}
+
+int PrivateXServer::shownWindows() const
+{
+    Display* d = XOpenDisplay(display_.c_str());
+    if (d == nullptr)
+        return -1;
+    Window rootReturn = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    int shown = 0;
+    if (XQueryTree(d, DefaultRootWindow(d), &rootReturn, &parent, &children, &count) != 0) {
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes attributes{};
+            if (XGetWindowAttributes(d, children[i], &attributes) != 0 && attributes.map_state == IsViewable)
+                ++shown;
+        }
+        if (children != nullptr)
+            XFree(children);
+    }
+    XCloseDisplay(d);
+    return shown;
 }
 
 } // namespace testx

@@ -28,9 +28,15 @@ public:
     }
     // Runs xdotool with the arguments on this display; true when it succeeded.
     bool xdotool(const std::string& arguments) const;
+    // Starts xdotool with the arguments on this display and returns at once; its process id
+    // (a key it holds down stays down until it ends or releases it).
+    int startXdotool(const std::string& arguments) const;
 
     // Asks every top-level window to close, as a window manager's close button does.
     bool closeWindows() const;
+    // The number of top-level windows that are shown (mapped and viewable); -1 when the
+    // server cannot be reached.
+    int shownWindows() const;
 
     int width() const { return width_; }
     int height() const { return height_; }

@@ -3,6 +3,8 @@
 
 #include "platform/window/show_window.h"
 
+#include "raw_key_event.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -50,11 +52,15 @@ TEST_F(ShowWindowTest, CoversTheDesktop)
 
 TEST_F(ShowWindowTest, TakesOneEventPerCallAndTranslatesIt)
 {
+    // Keys come as the window system reports them; the library's own key events, which
+    // also stand for keys held when the window gained focus, are passed over.
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
     push(e);
+    push(rawKeyEvent(true, 38));
     e.type = SDL_KEYUP;
     push(e);
+    push(rawKeyEvent(false, 38));
     e = SDL_Event{};
     e.type = SDL_MOUSEBUTTONDOWN;
     e.button.button = SDL_BUTTON_RIGHT;

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
@@ -104,7 +105,10 @@ protected:
                 setenv("DISPLAY", x_.display().c_str(), 1);
             unsetenv("WAYLAND_DISPLAY");
             setenv("TMPDIR", (root_ / "tmp").c_str(), 1);
-            setenv("BREL_MESSAGE_BOX", "stderr", 1);
+            if (realMessageBoxes_)
+                unsetenv("BREL_MESSAGE_BOX");
+            else
+                setenv("BREL_MESSAGE_BOX", "stderr", 1);
             setenv("SDL_AUDIODRIVER", "dummy", 1);
             if (addressSpaceLimit_ > 0) {
                 const rlimit limit{addressSpaceLimit_, addressSpaceLimit_};
@@ -200,11 +204,56 @@ protected:
         return 0;
     }
 
+    // The processes whose parent is `parent`, with their names.
+    static std::vector<std::pair<pid_t, std::string>> childrenOf(pid_t parent)
+    {
+        std::vector<std::pair<pid_t, std::string>> found;
+        for (const auto& entry : fs::directory_iterator("/proc")) {
+            const std::string name = entry.path().filename().string();
+            if (name.find_first_not_of("0123456789") != std::string::npos)
+                continue;
+            const std::string stat = readFile(entry.path() / "stat");
+            // "pid (name) state ppid ...": the name may hold spaces and parentheses.
+            const std::size_t close = stat.rfind(')');
+            const std::size_t open = stat.find('(');
+            if (close == std::string::npos || open == std::string::npos)
+                continue;
+            std::istringstream rest(stat.substr(close + 1));
+            char state = 0;
+            pid_t ppid = 0;
+            if (rest >> state >> ppid && ppid == parent && state != 'Z')
+                found.emplace_back(std::stoi(name), stat.substr(open + 1, close - open - 1));
+        }
+        return found;
+    }
+
+    static bool processLives(pid_t pid)
+    {
+        const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+        const std::size_t close = stat.rfind(')');
+        return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
+    }
+
+    // Waits until the program's message box is on the screen; the id of the process that
+    // shows it (a child of the program other than its folder guard), or -1.
+    pid_t waitForMessageBox(std::chrono::milliseconds limit = 15s)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < deadline) {
+            for (const auto& [pid, name] : childrenOf(pid_))
+                if (name != "vantel-guard" && x_.shownWindows() >= 2)
+                    return pid;
+            std::this_thread::sleep_for(50ms);
+        }
+        return -1;
+    }
+
     fs::path root_;
     fs::path stderrFile_;
     testx::PrivateXServer x_;
     pid_t pid_ = -1;
     rlim_t addressSpaceLimit_ = 0;   // RLIMIT_AS of the program; 0 leaves it as it is
+    bool realMessageBoxes_ = false;  // boxes on the screen instead of standard error only
 };
 
 TEST_F(ProgramRun, DrawsTheBackgroundAndSpritesAndAKeyPressEndsTheShowLeavingNoFileBehind)
@@ -297,6 +346,27 @@ INSTANTIATE_TEST_SUITE_P(Inputs, ProgramEndsOn,
                                            EndingInput{"ShiftKey", "mousemove 700 500", "key shift"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ProgramRun, AKeyHeldBeforeTheStartEndsTheShowOnlyWhenReleased)
+{
+    ASSERT_TRUE(x_.start(1024, 768));
+    ASSERT_TRUE(x_.xdotool("mousemove 700 500"));
+    // The key stays down while this xdotool runs; the window system repeats it meanwhile.
+    const int holder = x_.startXdotool("keydown a sleep 120");
+    ASSERT_GT(holder, 0);
+    std::this_thread::sleep_for(300ms);
+    ASSERT_NO_FATAL_FAILURE(launch(build(rectangleShow())));
+    ASSERT_NO_FATAL_FAILURE(waitForShow());
+    std::this_thread::sleep_for(1500ms);   // past the keyboard's repeat delay
+    const bool ranWhileHeld = running();
+    ASSERT_TRUE(x_.xdotool("keyup a"));
+    const int status = waitForExit(5s);
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    EXPECT_TRUE(ranWhileHeld) << "the held key ended the show before it was released";
+    EXPECT_EQ(status, 0) << "the release ends the show";
+    EXPECT_TRUE(nothingLeftInTemporaryFolder());
+}
+
 TEST_F(ProgramRun, MiddleClickWheelAndMovesWithinTheRecordedPixelDoNotEndTheShowAMoveAwayDoes)
 {
     // A screen twice the frame's size: each frame pixel is shown as 2 x 2 screen pixels,
@@ -333,8 +403,86 @@ TEST_P(ProgramStopsOn, TheSignalEndsTheShowAndRemovesItsFiles)
     EXPECT_TRUE(nothingLeftInTemporaryFolder());
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, ProgramStopsOn, ::testing::Values(SIGTERM, SIGINT),
-                         [](const auto& info) { return std::string(info.param == SIGTERM ? "Term" : "Interrupt"); });
+std::string stopSignalName(int signal)
+{
+    switch (signal) {
+    case SIGTERM: return "Term";
+    case SIGINT: return "Interrupt";
+    default: return "HangUp";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ProgramStopsOn, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const auto& info) { return stopSignalName(info.param); });
+
+// The show with a missing picture: its start-up waits on the box "Texture missing.png not
+// found!" until someone answers it.
+class ProgramStopsWhileItsMessageBoxIsOpen : public ProgramRun, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ProgramStopsWhileItsMessageBoxIsOpen, TheSignalClosesTheBoxAndEndsTheShowInOrder)
+{
+    ASSERT_TRUE(x_.start(1024, 768));
+    realMessageBoxes_ = true;
+    ASSERT_NO_FATAL_FAILURE(launch(build(rectangleShow())));
+    const pid_t box = waitForMessageBox();
+    ASSERT_GT(box, 0) << "the message box never opened\n" << readFile(stderrFile_);
+    EXPECT_FALSE(nothingLeftInTemporaryFolder()) << "the show's files are extracted there";
+
+    kill(pid_, GetParam());
+    EXPECT_EQ(waitForExit(5s), 0) << "the show ends in order";
+    EXPECT_TRUE(nothingLeftInTemporaryFolder());
+    EXPECT_FALSE(processLives(box));
+    EXPECT_EQ(x_.shownWindows(), 0) << "neither the box nor the show stays on the screen";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ProgramStopsWhileItsMessageBoxIsOpen, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const auto& info) { return stopSignalName(info.param); });
+
+TEST_F(ProgramRun, AKillWhileItsMessageBoxIsOpenLeavesNoProcessAndNoFileWithinASecond)
+{
+    // Processes the program leaves behind come to this test, which can then see them end.
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    ASSERT_TRUE(x_.start(1024, 768));
+    realMessageBoxes_ = true;
+    ASSERT_NO_FATAL_FAILURE(launch(build(rectangleShow())));
+    ASSERT_GT(waitForMessageBox(), 0) << "the message box never opened\n" << readFile(stderrFile_);
+    const auto helpers = childrenOf(pid_);   // the folder guard and the box
+    ASSERT_GE(helpers.size(), 2u);
+
+    kill(pid_, SIGKILL);
+    ASSERT_EQ(waitForExit(5s), 128 + SIGKILL);
+    const auto deadline = std::chrono::steady_clock::now() + 1s;
+    std::vector<pid_t> left;
+    for (const auto& [pid, name] : helpers)
+        left.push_back(pid);
+    while (!left.empty() && std::chrono::steady_clock::now() < deadline) {
+        std::erase_if(left, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) == pid; });
+        std::this_thread::sleep_for(10ms);
+    }
+    const bool folderGone = nothingLeftInTemporaryFolder();
+    EXPECT_TRUE(left.empty()) << left.size() << " process(es) of the program still run a second after it died";
+    EXPECT_TRUE(folderGone) << "the show's files are still there a second after the program died";
+    for (const pid_t pid : left) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    EXPECT_EQ(x_.shownWindows(), 0);
+}
+
+TEST_F(ProgramRun, TheMessageBoxEndsOnAStopSignalOfItsOwnAndTheShowGoesOn)
+{
+    ASSERT_TRUE(x_.start(1024, 768));
+    realMessageBoxes_ = true;
+    ASSERT_NO_FATAL_FAILURE(launch(build(rectangleShow())));
+    const pid_t box = waitForMessageBox();
+    ASSERT_GT(box, 0) << "the message box never opened\n" << readFile(stderrFile_);
+    kill(box, SIGTERM);
+    ASSERT_NO_FATAL_FAILURE(waitForShow());
+    EXPECT_FALSE(processLives(box));
+    ASSERT_TRUE(x_.xdotool("key space"));
+    EXPECT_EQ(waitForExit(5s), 0);
+    EXPECT_TRUE(nothingLeftInTemporaryFolder());
+}
 
 TEST_F(ProgramRun, ClosingTheWindowEndsTheShowAndRemovesItsFiles)
 {
@@ -447,6 +595,32 @@ TEST_F(ProgramRun, ImagesTooLargeForTheMemoryLeftAreOnlyNotFoundAndTheShowFilesS
     EXPECT_EQ(waitForExit(5s), 0);
     EXPECT_TRUE(nothingLeftInTemporaryFolder());
     EXPECT_EQ(readFile(root_ / "user" / "huge.bmp"), "my own file");
+}
+
+TEST_F(ProgramRun, APictureLongerThanATextureMayBeIsDrawnScaledDown)
+{
+    ASSERT_TRUE(x_.start(1024, 768));
+    // A red picture of 20,000 x 8 shown at 400 x 100 pixels, a blue one of 8 x 20,000 at 50 x 400.
+    testshow::writeSolidPng(root_ / "media" / "long.png", 20000, 8, 0xFF0000FF);
+    testshow::writeSolidPng(root_ / "media" / "tall.png", 8, 20000, 0x0000FFFF);
+    testshow::ShowSpec show;
+    show.red = 0x20;
+    show.green = 0xA0;
+    show.blue = 0x40;
+    show.sprites.push_back(testshow::imageSprite("long", "C:\\art\\long.png", 100, 50, 400, 100));
+    show.sprites.push_back(testshow::imageSprite("tall", "C:\\art\\tall.png", 600, 50, 50, 400));
+    show.media = {{root_ / "media" / "long.png", "long.png"}, {root_ / "media" / "tall.png", "tall.png"}};
+    ASSERT_NO_FATAL_FAILURE(launch(build(show)));
+    ASSERT_NO_FATAL_FAILURE(waitForShow());
+    const auto screen = waitForPixel(498, 148, kRed);
+    ASSERT_FALSE(screen.empty()) << "the long picture is not drawn\n" << readFile(stderrFile_);
+    EXPECT_EQ(x_.pixel(screen, 102, 52), kRed);
+    EXPECT_EQ(x_.pixel(screen, 625, 250), kBlue) << "the tall picture is drawn too";
+    EXPECT_EQ(x_.pixel(screen, 502, 100), kBackground);
+    EXPECT_EQ(readFile(stderrFile_).find("not found"), std::string::npos) << readFile(stderrFile_);
+    ASSERT_TRUE(x_.xdotool("key space"));
+    EXPECT_EQ(waitForExit(5s), 0);
+    EXPECT_TRUE(nothingLeftInTemporaryFolder());
 }
 
 class ProgramDiesOn : public ProgramRun, public ::testing::WithParamInterface<int> {};
