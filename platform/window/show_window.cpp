@@ -69,6 +69,8 @@ bool ShowWindow::create(const std::string& title)
     SDL_GL_MakeCurrent(window_, glContext_);
     // Wait for the display's refresh when it has one; ignored where it does not.
     SDL_GL_SetSwapInterval(1);
+    // The show takes no text: no text events, one per key press and per repeat of a held key.
+    SDL_StopTextInput();
     heldKeys_.start(window_);
     return true;
 }

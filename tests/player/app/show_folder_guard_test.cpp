@@ -49,8 +49,9 @@ protected:
     }
 
     // Runs `ending` in a child that guards the show folder; the signal that ended it.
+    // `prepare` runs in the child before it tells that it is ready (and may be killed).
     template <typename Ending>
-    int childEndsBy(Ending ending, bool killIt = false)
+    int childEndsBy(Ending ending, bool killIt = false, void (*prepare)() = nullptr)
     {
         int ready[2];
         if (pipe(ready) != 0)
@@ -60,6 +61,8 @@ protected:
         if (child == 0) {
             close(ready[0]);
             guardShowFolder(root_ / "show");
+            if (prepare != nullptr)
+                prepare();
             if (write(ready[1], "r", 1) != 1)
                 _exit(90);
             ending();
@@ -109,7 +112,7 @@ TEST_F(ShowFolderGuardTest, AReleasedGuardLeavesTheFolderToItsOwner)
     removeGuardedShowFolder();
     EXPECT_TRUE(fs::exists(root_ / "show" / "ball.png"));
     // Neither does the guard process of a child that released its guard and was killed.
-    EXPECT_EQ(childEndsBy([] { releaseShowFolderGuard(); pause(); }, true), SIGKILL);
+    EXPECT_EQ(childEndsBy([] { pause(); }, true, [] { releaseShowFolderGuard(); }), SIGKILL);
     std::this_thread::sleep_for(200ms);
     EXPECT_TRUE(fs::exists(root_ / "show" / "ball.png"));
 }

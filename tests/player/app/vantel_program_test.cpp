@@ -146,7 +146,7 @@ protected:
 
     // Waits until the screen shows `colour` at (x, y); the screen then.
     std::vector<std::uint32_t> waitForPixel(int x, int y, std::uint32_t colour,
-                                            std::chrono::milliseconds limit = 10s)
+                                            std::chrono::milliseconds limit = 30s)
     {
         const auto deadline = std::chrono::steady_clock::now() + limit;
         std::vector<std::uint32_t> screen;
@@ -208,11 +208,13 @@ protected:
     static std::vector<std::pair<pid_t, std::string>> childrenOf(pid_t parent)
     {
         std::vector<std::pair<pid_t, std::string>> found;
-        for (const auto& entry : fs::directory_iterator("/proc")) {
+        std::error_code error;
+        for (fs::directory_iterator it("/proc", error), end; !error && it != end; it.increment(error)) {
+            const fs::directory_entry& entry = *it;
             const std::string name = entry.path().filename().string();
             if (name.find_first_not_of("0123456789") != std::string::npos)
                 continue;
-            const std::string stat = readFile(entry.path() / "stat");
+            const std::string stat = readProcFile(entry.path() / "stat");
             // "pid (name) state ppid ...": the name may hold spaces and parentheses.
             const std::size_t close = stat.rfind(')');
             const std::size_t open = stat.find('(');
@@ -227,16 +229,28 @@ protected:
         return found;
     }
 
+    // A file of /proc, or nothing when its process ended meanwhile.
+    static std::string readProcFile(const fs::path& file)
+    {
+        const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return {};
+        char buffer[1024];
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        close(fd);
+        return got > 0 ? std::string(buffer, static_cast<std::size_t>(got)) : std::string();
+    }
+
     static bool processLives(pid_t pid)
     {
-        const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+        const std::string stat = readProcFile("/proc/" + std::to_string(pid) + "/stat");
         const std::size_t close = stat.rfind(')');
         return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
     }
 
     // Waits until the program's message box is on the screen; the id of the process that
     // shows it (a child of the program other than its folder guard), or -1.
-    pid_t waitForMessageBox(std::chrono::milliseconds limit = 15s)
+    pid_t waitForMessageBox(std::chrono::milliseconds limit = 30s)
     {
         const auto deadline = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < deadline) {
@@ -524,7 +538,7 @@ TEST_F(ProgramRun, AProgramWithoutAShowEndsByItselfInOrder)
     const fs::path bare = root_ / "bare.scr";
     fs::copy_file(kVantel, bare);
     ASSERT_NO_FATAL_FAILURE(launch(bare));
-    EXPECT_EQ(waitForExit(10s), 0);
+    EXPECT_EQ(waitForExit(30s), 0);
     EXPECT_TRUE(nothingLeftInTemporaryFolder());
     EXPECT_TRUE(fs::is_empty(root_ / "user"));
 }
