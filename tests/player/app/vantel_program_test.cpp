@@ -64,22 +64,37 @@ protected:
         fs::remove_all(root_);
     }
 
-    // The show of the rectangle tests: two overlapping image sprites and one whose image
-    // is missing from the package.
-    testshow::ShowSpec rectangleShow()
+    // A show of `media` (pictures of one colour: record name, colour, width, height) on the
+    // background kBackground, with no sprites yet.
+    struct Picture {
+        const char* name;
+        std::uint32_t rgba;
+        int width;
+        int height;
+    };
+    testshow::ShowSpec showOf(std::initializer_list<Picture> media)
     {
-        testshow::writeSolidPng(root_ / "media" / "red.png", 8, 8, 0xFF0000FF);
-        testshow::writeSolidPng(root_ / "media" / "blue.png", 8, 8, 0x0000FFFF);
         testshow::ShowSpec show;
         show.red = 0x20;
         show.green = 0xA0;
         show.blue = 0x40;
+        for (const Picture& p : media) {
+            testshow::writeSolidPng(root_ / "media" / p.name, p.width, p.height, p.rgba);
+            show.media.push_back({root_ / "media" / p.name, p.name});
+        }
+        return show;
+    }
+
+    // The show of the rectangle tests: two overlapping image sprites and one whose image
+    // is missing from the package.
+    testshow::ShowSpec rectangleShow()
+    {
+        testshow::ShowSpec show = showOf({{"red.png", 0xFF0000FF, 8, 8}, {"blue.png", 0x0000FFFF, 8, 8}});
         show.sprites.push_back(testshow::imageSprite("first", "C:\\art\\red.png", 100, 50, 200, 100));
         show.sprites.push_back(testshow::imageSprite("second", "D:/other/blue.png", 250, 100, 200, 100));
         show.sprites.push_back(testshow::imageSprite("lost", "C:\\art\\missing.png", 600, 400, 50, 50));
         // Red (colour number 255), bold, 16: a font 32 pixels high.
         show.sprites.push_back(testshow::textSprite("Hello", "Arial", 600, 300, "S:16:255:True:False:False:False"));
-        show.media = {{root_ / "media" / "red.png", "red.png"}, {root_ / "media" / "blue.png", "blue.png"}};
         return show;
     }
 
@@ -615,15 +630,9 @@ TEST_F(ProgramRun, APictureLongerThanATextureMayBeIsDrawnScaledDown)
 {
     ASSERT_TRUE(x_.start(1024, 768));
     // A red picture of 20,000 x 8 shown at 400 x 100 pixels, a blue one of 8 x 20,000 at 50 x 400.
-    testshow::writeSolidPng(root_ / "media" / "long.png", 20000, 8, 0xFF0000FF);
-    testshow::writeSolidPng(root_ / "media" / "tall.png", 8, 20000, 0x0000FFFF);
-    testshow::ShowSpec show;
-    show.red = 0x20;
-    show.green = 0xA0;
-    show.blue = 0x40;
+    testshow::ShowSpec show = showOf({{"long.png", 0xFF0000FF, 20000, 8}, {"tall.png", 0x0000FFFF, 8, 20000}});
     show.sprites.push_back(testshow::imageSprite("long", "C:\\art\\long.png", 100, 50, 400, 100));
     show.sprites.push_back(testshow::imageSprite("tall", "C:\\art\\tall.png", 600, 50, 50, 400));
-    show.media = {{root_ / "media" / "long.png", "long.png"}, {root_ / "media" / "tall.png", "tall.png"}};
     ASSERT_NO_FATAL_FAILURE(launch(build(show)));
     ASSERT_NO_FATAL_FAILURE(waitForShow());
     const auto screen = waitForPixel(498, 148, kRed);
