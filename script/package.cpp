@@ -4,47 +4,100 @@
 
 #include "effects.h"
 #include "file_bytes.h"
+#include "file_transfer.h"
 #include "script_processor.h"
 
 #include "platform/program_folder/program_folder.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <fcntl.h>
+#include <optional>
 #include <set>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Appends the source's bytes to an open stream; false when the source cannot be read.
-bool copyInto(std::ofstream& out, const fs::path& source)
+// A file opened for appending records: the position at its end, but not opened in append
+// mode, which would keep the kernel from copying into it.
+class AppendTarget {
+public:
+    explicit AppendTarget(const fs::path& target)
+        : fd_(::open(target.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666))
+    {
+        if (fd_ >= 0 && lseek(fd_, 0, SEEK_END) < 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~AppendTarget()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    AppendTarget(const AppendTarget&) = delete;
+    AppendTarget& operator=(const AppendTarget&) = delete;
+
+    bool isOpen() const { return fd_ >= 0; }
+    bool write(std::string_view bytes)
+    {
+        ok_ = ok_ && writeAll(fd_, bytes);
+        return ok_;
+    }
+    // Appends the source's bytes; false when the source cannot be read (a failed write is
+    // kept for close()).
+    bool copy(const fs::path& source)
+    {
+        const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+        if (in < 0)
+            return false;
+        const bool read = copyFrom(in);
+        ::close(in);
+        return read;
+    }
+    bool copyFrom(int in)
+    {
+        bool readFailed = false;
+        if (ok_ && !copyToEnd(in, fd_, readFailed) && !readFailed)
+            ok_ = false;
+        return !readFailed;
+    }
+    // True when every write went through.
+    bool close()
+    {
+        if (fd_ >= 0) {
+            ok_ = ::close(fd_) == 0 && ok_;
+            fd_ = -1;
+        }
+        return ok_;
+    }
+
+private:
+    int fd_ = -1;
+    bool ok_ = true;
+};
+
+void writeRecord(AppendTarget& out, std::string_view marker, std::string_view name)
 {
-    std::ifstream in(source, std::ios::binary);
-    if (!in)
-        return false;
-    // An empty source makes operator<< set failbit without writing anything.
-    if (in.peek() != std::ifstream::traits_type::eof())
-        out << in.rdbuf();
-    return !in.bad();
+    out.write(marker);
+    out.write(name);
 }
 
-void writeRecord(std::ofstream& out, std::string_view marker, std::string_view name)
+// Little-endian or big-endian unsigned field of an ELF header, read through `readAt`
+// (offset, length -> the bytes there, fewer at the end); 0 beyond the data.
+template <typename ReadAt>
+std::uint64_t readField(ReadAt& readAt, std::uint64_t at, std::size_t width, bool littleEndian)
 {
-    out.write(marker.data(), static_cast<std::streamsize>(marker.size()));
-    out.write(name.data(), static_cast<std::streamsize>(name.size()));
-}
-
-void writeEnd(std::ofstream& out) { out.write(kRecordEnd.data(), static_cast<std::streamsize>(kRecordEnd.size())); }
-
-// Little-endian or big-endian unsigned field of an ELF header.
-std::uint64_t readField(std::string_view bytes, std::size_t at, std::size_t width, bool littleEndian)
-{
-    if (at > bytes.size() || width > bytes.size() - at)
+    const std::string_view bytes = readAt(at, width);
+    if (bytes.size() < width)
         return 0;
     std::uint64_t value = 0;
     for (std::size_t i = 0; i < width; ++i) {
-        const auto byte = static_cast<unsigned char>(bytes[at + (littleEndian ? width - 1 - i : i)]);
+        const auto byte = static_cast<unsigned char>(bytes[littleEndian ? width - 1 - i : i]);
         value = (value << 8) | byte;
     }
     return value;
@@ -60,24 +113,26 @@ std::uint64_t tableEnd(std::uint64_t offset, std::uint64_t count, std::uint64_t 
 
 std::uint64_t saturatingAdd(std::uint64_t a, std::uint64_t b) { return b > UINT64_MAX - a ? UINT64_MAX : a + b; }
 
-} // namespace
-
-std::size_t packageStart(std::string_view bytes)
+// The end of the executable image at the start of data of `size` bytes read through
+// `readAt`; 0 when the data do not begin with one.
+template <typename ReadAt>
+std::uint64_t executableImageEnd(std::uint64_t size, ReadAt readAt)
 {
-    if (bytes.size() < 0x34 || bytes.substr(0, 4) != "\x7f" "ELF")
+    const std::string_view ident = readAt(0, 6);
+    if (size < 0x34 || ident.size() < 6 || ident.substr(0, 4) != "\x7f" "ELF")
         return 0;
-    const bool is64 = bytes[4] == 2;
-    const bool little = bytes[5] != 2;
-    if (is64 && bytes.size() < 0x40)
+    const bool is64 = ident[4] == 2;
+    const bool little = ident[5] != 2;
+    if (is64 && size < 0x40)
         return 0;
 
     const std::size_t word = is64 ? 8 : 4;
-    const std::uint64_t phoff = readField(bytes, is64 ? 0x20 : 0x1C, word, little);
-    const std::uint64_t shoff = readField(bytes, is64 ? 0x28 : 0x20, word, little);
-    const std::uint64_t phentsize = readField(bytes, is64 ? 0x36 : 0x2A, 2, little);
-    const std::uint64_t phnum = readField(bytes, is64 ? 0x38 : 0x2C, 2, little);
-    const std::uint64_t shentsize = readField(bytes, is64 ? 0x3A : 0x2E, 2, little);
-    const std::uint64_t shnum = readField(bytes, is64 ? 0x3C : 0x30, 2, little);
+    const std::uint64_t phoff = readField(readAt, is64 ? 0x20 : 0x1C, word, little);
+    const std::uint64_t shoff = readField(readAt, is64 ? 0x28 : 0x20, word, little);
+    const std::uint64_t phentsize = readField(readAt, is64 ? 0x36 : 0x2A, 2, little);
+    const std::uint64_t phnum = readField(readAt, is64 ? 0x38 : 0x2C, 2, little);
+    const std::uint64_t shentsize = readField(readAt, is64 ? 0x3A : 0x2E, 2, little);
+    const std::uint64_t shnum = readField(readAt, is64 ? 0x3C : 0x30, 2, little);
 
     std::uint64_t end = is64 ? 0x40 : 0x34;
     end = std::max({end, tableEnd(phoff, phnum, phentsize), tableEnd(shoff, shnum, shentsize)});
@@ -85,24 +140,33 @@ std::size_t packageStart(std::string_view bytes)
     // Sections and segments whose contents lie past the tables (rare, but possible).
     for (std::uint64_t i = 0; i < shnum && shentsize != 0; ++i) {
         const std::uint64_t at = tableEnd(shoff, i, shentsize);
-        if (at >= bytes.size())
+        if (at >= size)
             break;
-        const std::uint64_t type = readField(bytes, at + 4, 4, little);
+        const std::uint64_t type = readField(readAt, at + 4, 4, little);
         if (type == 8)   // SHT_NOBITS occupies no bytes in the file
             continue;
-        const std::uint64_t offset = readField(bytes, at + (is64 ? 0x18 : 0x10), word, little);
-        const std::uint64_t size = readField(bytes, at + (is64 ? 0x20 : 0x14), word, little);
-        end = std::max(end, saturatingAdd(offset, size));
+        const std::uint64_t offset = readField(readAt, at + (is64 ? 0x18 : 0x10), word, little);
+        const std::uint64_t length = readField(readAt, at + (is64 ? 0x20 : 0x14), word, little);
+        end = std::max(end, saturatingAdd(offset, length));
     }
     for (std::uint64_t i = 0; i < phnum && phentsize != 0; ++i) {
         const std::uint64_t at = tableEnd(phoff, i, phentsize);
-        if (at >= bytes.size())
+        if (at >= size)
             break;
-        const std::uint64_t offset = readField(bytes, at + (is64 ? 0x08 : 0x04), word, little);
-        const std::uint64_t size = readField(bytes, at + (is64 ? 0x20 : 0x10), word, little);
-        end = std::max(end, saturatingAdd(offset, size));
+        const std::uint64_t offset = readField(readAt, at + (is64 ? 0x08 : 0x04), word, little);
+        const std::uint64_t length = readField(readAt, at + (is64 ? 0x20 : 0x10), word, little);
+        end = std::max(end, saturatingAdd(offset, length));
     }
-    return static_cast<std::size_t>(std::min<std::uint64_t>(end, bytes.size()));
+    return std::min(end, size);
+}
+
+} // namespace
+
+std::size_t packageStart(std::string_view bytes)
+{
+    return static_cast<std::size_t>(executableImageEnd(bytes.size(), [&](std::uint64_t at, std::size_t length) {
+        return at < bytes.size() ? bytes.substr(static_cast<std::size_t>(at), length) : std::string_view();
+    }));
 }
 
 bool isSafeRecordName(std::string_view name)
@@ -115,31 +179,27 @@ bool isSafeRecordName(std::string_view name)
 
 int ScriptProcessor::appendFile(const fs::path& source, const fs::path& target)
 {
-    std::ifstream in(source, std::ios::binary);
-    if (!in)
+    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
         return -1;
-    std::ofstream out(target, std::ios::binary | std::ios::app);
-    if (!out)
-        return -1;
-    if (!copyInto(out, source))
-        return -1;
-    out.close();
-    return out ? 0 : -1;
+    AppendTarget out(target);
+    const bool copied = out.isOpen() && out.copyFrom(in);
+    ::close(in);
+    return out.isOpen() && out.close() && copied ? 0 : -1;
 }
 
 int ScriptProcessor::appendImage(const fs::path& source, const fs::path& target, std::string_view marker,
                                  std::string_view, std::string_view recordName, bool interpreter)
 {
-    std::ofstream out(target, std::ios::binary | std::ios::app);
-    if (!out)
+    AppendTarget out(target);
+    if (!out.isOpen())
         return -1;
     if (interpreter)
-        out.write(kInterpreterMarker.data(), static_cast<std::streamsize>(kInterpreterMarker.size()));
+        out.write(kInterpreterMarker);
     writeRecord(out, marker, recordName);
-    const bool copied = copyInto(out, source);
-    writeEnd(out);
-    out.close();
-    if (!out)
+    const bool copied = out.copy(source);
+    out.write(kRecordEnd);
+    if (!out.close())
         return -1;
     return copied ? 0 : 1;
 }
@@ -148,14 +208,14 @@ int ScriptProcessor::appendImages(const fs::path& target, const std::vector<std:
                                   const std::vector<std::string>& recordNames, std::string_view marker,
                                   std::string_view)
 {
-    std::ofstream out(target, std::ios::binary | std::ios::app);
-    if (!out)
+    AppendTarget out(target);
+    if (!out.isOpen())
         return -1;
 
     // The dummy record is always empty: it never takes bytes from the writer's folder.
-    out.write(kInterpreterMarker.data(), static_cast<std::streamsize>(kInterpreterMarker.size()));
+    out.write(kInterpreterMarker);
     writeRecord(out, marker, kDummyRecordName);
-    writeEnd(out);
+    out.write(kRecordEnd);
 
     int unreadable = 0;
     std::set<std::string_view> written;
@@ -164,12 +224,11 @@ int ScriptProcessor::appendImages(const fs::path& target, const std::vector<std:
         if (!written.insert(recordNames[i]).second)
             continue;   // the first source given for a name wins
         writeRecord(out, marker, recordNames[i]);
-        if (!copyInto(out, sources[i]))
+        if (!out.copy(sources[i]))
             ++unreadable;
-        writeEnd(out);
+        out.write(kRecordEnd);
     }
-    out.close();
-    return out ? unreadable : -1;
+    return out.close() ? unreadable : -1;
 }
 
 bool ScriptProcessor::compileScreensaver(const fs::path& output, const std::vector<std::string>& sources,
@@ -196,44 +255,244 @@ bool ScriptProcessor::compileScreensaver(const fs::path& output, const std::vect
 
 // --- reading -------------------------------------------------------------------------
 
+namespace {
+
+constexpr std::size_t kNameStart = 6;   // a chunk begins "image>", its name after that
+// Bytes after a record's "<end>" that tell whether it closes the record: the next "<image>".
+constexpr std::size_t kCloseLength = kRecordEnd.size() + kRecordMarker.size();
+// Longer names are no file names: a chunk whose name does not end within this many bytes
+// is passed over.
+constexpr std::size_t kLongestName = 4096;
+
+// Where the name of a chunk ends: the third character after its first "." (the name begins
+// after "image>"), clipped to the chunk, or the whole chunk when it holds no ".". `head` is
+// the start of the chunk, or all of it when `whole`; npos when the name does not end within
+// the head.
+std::size_t nameEndOf(std::string_view head, bool whole)
+{
+    const std::size_t dot = head.find('.', kNameStart);
+    if (dot == std::string_view::npos)
+        return whole ? head.size() : std::string_view::npos;
+    if (whole)
+        return std::min(head.size(), dot + 4);
+    return dot + 4 <= head.size() ? dot + 4 : std::string_view::npos;
+}
+
+// Creates (or replaces) the file of a record; false when it cannot be written.
+bool writeRecordFile(const fs::path& file, std::string_view data)
+{
+    const int out = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (out < 0)
+        return false;
+    const bool written = writeAll(out, data);
+    return ::close(out) == 0 && written;
+}
+
+// Writes a whole chunk whose name is a bare file name into `folder`; others are skipped.
+void writeChunk(std::string_view chunk, const fs::path& folder)
+{
+    if (chunk.size() <= kNameStart)
+        return;
+    const std::size_t nameEnd = nameEndOf(chunk, true);
+    const std::string_view name = chunk.substr(kNameStart, nameEnd - kNameStart);
+    if (isSafeRecordName(name))
+        writeRecordFile(folder / std::string(name), chunk.substr(nameEnd));
+}
+
+// The file a long record is written to as its bytes are read: under a name of its own until
+// the record's end is found, then renamed to the record's name; a record that never ends
+// leaves nothing.
+class RecordOutput {
+public:
+    RecordOutput(const fs::path& folder, std::string_view name) : target_(folder / std::string(name))
+    {
+        std::string pattern = (folder / ".record-XXXXXX").string();
+        fd_ = mkostemp(pattern.data(), O_CLOEXEC);
+        if (fd_ >= 0)
+            part_ = pattern;
+    }
+    ~RecordOutput() { abandon(); }
+    RecordOutput(const RecordOutput&) = delete;
+    RecordOutput& operator=(const RecordOutput&) = delete;
+
+    void write(std::string_view bytes)
+    {
+        if (fd_ >= 0 && !writeAll(fd_, bytes))
+            abandon();
+    }
+    void finish()
+    {
+        if (fd_ < 0)
+            return;
+        const bool closed = ::close(fd_) == 0;
+        fd_ = -1;
+        std::error_code error;
+        if (closed)
+            fs::rename(part_, target_, error);
+        if (!closed || error)
+            fs::remove(part_, error);
+        part_.clear();
+    }
+    void abandon()
+    {
+        if (fd_ >= 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+        if (!part_.empty()) {
+            std::error_code ignored;
+            fs::remove(part_, ignored);
+            part_.clear();
+        }
+    }
+
+private:
+    fs::path target_;
+    fs::path part_;
+    int fd_ = -1;
+};
+
+// Where the chunk whose bytes go on from `at` closes: the first "<end>" followed by the next
+// "<image>" or by the end of the data. The bytes before it go to `out` (when there is one) as
+// they are passed. npos when the data end first.
+std::uint64_t streamToClose(BlockReader& in, std::uint64_t at, RecordOutput* out)
+{
+    for (;;) {
+        const std::string_view window = in.at(at, kCloseLength);
+        if (window.empty())
+            return std::string_view::npos;
+        const bool last = in.endsAt(at, window.size());
+        std::size_t keep = window.size() >= kRecordEnd.size() ? window.size() - (kRecordEnd.size() - 1) : 0;
+        for (std::size_t from = 0;;) {
+            const std::size_t end = findInBytes(window, kRecordEnd, from);
+            if (end == std::string_view::npos)
+                break;
+            const std::size_t after = end + kRecordEnd.size();
+            if (after == window.size() && last) {
+                if (out != nullptr)
+                    out->write(window.substr(0, end));
+                return at + end;
+            }
+            if (after + kRecordMarker.size() <= window.size()) {
+                if (window.substr(after, kRecordMarker.size()) == kRecordMarker) {
+                    if (out != nullptr)
+                        out->write(window.substr(0, end));
+                    return at + end;
+                }
+            } else if (!last) {
+                keep = end;   // what follows it is in the next window
+                break;
+            }
+            from = end + 1;
+        }
+        if (last || in.failed())
+            return std::string_view::npos;   // a chunk still open at the end is dropped
+        if (out != nullptr)
+            out->write(window.substr(0, keep));
+        at += keep;
+    }
+}
+
+// Writes every record of the package from `at` on into `folder`, reading the bytes once, in
+// blocks, and writing each record straight from them.
+void extractRecords(BlockReader& in, std::uint64_t at, const fs::path& folder)
+{
+    const std::string_view openPrefix = kRecordMarker.substr(0, 3);
+    bool first = true;
+    for (;;) {
+        const std::uint64_t open = in.find(openPrefix, at);
+        if (open == std::string_view::npos)
+            return;
+        const std::uint64_t chunkStart = open + 1;
+        // The chunk's head: room for a name, and for the end of a short chunk. A close found
+        // in it counts where the bytes that tell it (the next "<image>") lie in it too.
+        std::string_view head = in.at(chunkStart, kLongestName + kCloseLength);
+        head = head.substr(0, std::min(head.size(), kLongestName + kCloseLength));
+        const bool headIsAll = in.endsAt(chunkStart, head.size());
+        const std::size_t reliable = headIsAll ? head.size() : head.size() - (kCloseLength - 1);
+        BlockReader headReader(head);
+        const std::uint64_t close = streamToClose(headReader, 0, nullptr);
+        if (close != std::string_view::npos && close < reliable) {
+            // A short chunk, whole in the head.
+            const std::string_view chunk = head.substr(0, static_cast<std::size_t>(close));
+            // The empty dummy record only ever served to close a chunk left open by the core.
+            if (!(first && chunk == std::string("image>").append(kDummyRecordName)))
+                writeChunk(chunk, folder);
+            first = false;
+            at = chunkStart + close + kRecordEnd.size();
+            continue;
+        }
+        first = false;
+        if (headIsAll)
+            return;   // the data end inside the chunk
+        // A long chunk: its name lies in the head, its bytes are written as they are read.
+        const std::string_view known = head.substr(0, reliable);
+        const std::size_t nameEnd = nameEndOf(known, false);
+        std::optional<RecordOutput> out;
+        if (nameEnd != std::string_view::npos && isSafeRecordName(known.substr(kNameStart, nameEnd - kNameStart)))
+            out.emplace(folder, known.substr(kNameStart, nameEnd - kNameStart));
+        const std::uint64_t dataStart = chunkStart + (nameEnd != std::string_view::npos ? nameEnd : kNameStart);
+        const std::uint64_t end = streamToClose(in, dataStart, out ? &*out : nullptr);
+        if (end == std::string_view::npos)
+            return;   // never closed: the record is dropped
+        if (out)
+            out->finish();
+        at = end + kRecordEnd.size();
+    }
+}
+
+// The script (from the last "[sc" before the first "[interpreter]" after the executable
+// image, whitespace dropped) into "tempScript.scc", then the records.
+void extractFrom(BlockReader& in, std::uint64_t start, const fs::path& folder)
+{
+    std::string region;
+    const std::uint64_t interpreter = in.find(kInterpreterMarker, start, &region);
+    std::string script;
+    if (interpreter != std::string_view::npos) {
+        const std::size_t scriptStart = region.rfind("[sc");
+        if (scriptStart != std::string::npos)
+            for (char c : std::string_view(region).substr(scriptStart))
+                if (!(c == ' ' || (c >= '\t' && c <= '\r')))
+                    script += c;
+    }
+    writeRecordFile(folder / kExtractedScriptName, script);
+    if (interpreter != std::string_view::npos)
+        extractRecords(in, interpreter + kInterpreterMarker.size(), folder);
+}
+
+} // namespace
+
 bool ScriptProcessor::extractPackage(const fs::path& screensaverFile, const fs::path& folder)
 {
-    std::string bytes;
-    const bool read = readFileBytes(screensaverFile, bytes);
-    if (!read)
-        bytes.clear();   // an unreadable file gives an empty script and no media
-    extractPackageBytes(bytes, folder);
-    return read;
+    return extractPackageInBlocks(screensaverFile, folder, BlockReader::kBlockSize);
+}
+
+bool extractPackageInBlocks(const fs::path& screensaverFile, const fs::path& folder, std::size_t blockSize)
+{
+    // Straight from the file: read once, in large blocks, each record written from them.
+    BlockReader in(blockSize);
+    if (!in.open(screensaverFile)) {
+        ScriptProcessor::extractPackageBytes({}, folder);   // an empty script and no media
+        return false;
+    }
+    // Where the executable image ends is read from its headers alone.
+    std::string scratch;
+    struct stat seen;
+    const std::uint64_t size = fstat(in.descriptor(), &seen) == 0 && S_ISREG(seen.st_mode)
+                                   ? static_cast<std::uint64_t>(seen.st_size) : 0;
+    const std::uint64_t start = executableImageEnd(size, [&](std::uint64_t at, std::size_t length) {
+        scratch.resize(length);
+        const ssize_t got = pread(in.descriptor(), scratch.data(), length, static_cast<off_t>(at));
+        return std::string_view(scratch.data(), got > 0 ? static_cast<std::size_t>(got) : 0);
+    });
+    extractFrom(in, start, folder);
+    return !in.failed();
 }
 
 void ScriptProcessor::extractPackageBytes(std::string_view bytes, const fs::path& folder)
 {
-    const std::size_t start = packageStart(bytes);
-    const std::size_t interpreter = bytes.find(kInterpreterMarker, start);
-
-    // The script: from the last "[sc" before the first "[interpreter]", whitespace dropped.
-    std::string script;
-    if (interpreter != std::string_view::npos) {
-        const std::string_view region = bytes.substr(start, interpreter - start);
-        const std::size_t scriptStart = region.rfind("[sc");
-        if (scriptStart != std::string_view::npos)
-            for (char c : region.substr(scriptStart))
-                if (!(c == ' ' || (c >= '\t' && c <= '\r')))
-                    script += c;
-    }
-    {
-        std::ofstream out(folder / kExtractedScriptName, std::ios::binary | std::ios::trunc);
-        out.write(script.data(), static_cast<std::streamsize>(script.size()));
-    }
-
-    if (interpreter != std::string_view::npos) {
-        const std::string_view records = bytes.substr(interpreter + kInterpreterMarker.size());
-        std::vector<std::string_view> chunks = scanImageChunks(records, kRecordMarker);
-        // The empty dummy record only ever served to close a chunk left open by the core.
-        if (!chunks.empty() && chunks.front() == std::string("image>").append(kDummyRecordName))
-            chunks.erase(chunks.begin());
-        writeImageFiles(chunks, folder);
-    }
+    BlockReader in(bytes);
+    extractFrom(in, packageStart(bytes), folder);
 }
 
 void ScriptProcessor::extractImages(const fs::path& file, std::string_view opener, std::string_view,
@@ -255,11 +514,11 @@ std::vector<std::string_view> ScriptProcessor::scanImageChunks(std::string_view 
         return chunks;
 
     std::size_t at = 0;
-    while ((at = bytes.find(openPrefix, at)) != std::string_view::npos) {
+    while ((at = findInBytes(bytes, openPrefix, at)) != std::string_view::npos) {
         const std::size_t chunkStart = at + 1;
         std::size_t end = chunkStart;
         bool closed = false;
-        while ((end = bytes.find(kRecordEnd, end)) != std::string_view::npos) {
+        while ((end = findInBytes(bytes, kRecordEnd, end)) != std::string_view::npos) {
             const std::size_t after = end + kRecordEnd.size();
             if (after == bytes.size() || bytes.substr(after, opener.size()) == opener) {
                 closed = true;
@@ -277,17 +536,6 @@ std::vector<std::string_view> ScriptProcessor::scanImageChunks(std::string_view 
 
 void ScriptProcessor::writeImageFiles(const std::vector<std::string_view>& chunks, const fs::path& folder)
 {
-    constexpr std::size_t nameStart = 6;   // just after "image>"
-    for (std::string_view chunk : chunks) {
-        if (chunk.size() <= nameStart)
-            continue;
-        const std::size_t dot = chunk.find('.', nameStart);
-        const std::size_t nameEnd = dot == std::string_view::npos ? chunk.size() : std::min(chunk.size(), dot + 4);
-        const std::string_view name = chunk.substr(nameStart, nameEnd - nameStart);
-        if (!isSafeRecordName(name))
-            continue;
-        const std::string_view data = chunk.substr(nameEnd);
-        std::ofstream out(folder / std::string(name), std::ios::binary | std::ios::trunc);
-        out.write(data.data(), static_cast<std::streamsize>(data.size()));
-    }
+    for (std::string_view chunk : chunks)
+        writeChunk(chunk, folder);
 }

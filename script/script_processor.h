@@ -115,3 +115,8 @@ std::size_t packageStart(std::string_view bytes);
 // True for a record name that extraction may write: a bare file name, and not the name
 // of the extracted script.
 bool isSafeRecordName(std::string_view name);
+
+// ScriptProcessor::extractPackage reading the file in blocks of `blockSize` bytes (at least
+// BlockReader::kLeastBlockSize); tests cross block boundaries often with small ones.
+bool extractPackageInBlocks(const std::filesystem::path& screensaverFile, const std::filesystem::path& folder,
+                            std::size_t blockSize);

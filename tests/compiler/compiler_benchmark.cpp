@@ -1,11 +1,16 @@
-// Compiling a show with 100 MB of media, against a plain copy of the same files.
+// Compiling a show with 100 MB of media, against a plain copy of the same files and against
+// concatenating them into one file with `cat`.
 #include "compiler/kelbrin.h"
 #include "support/temp_folder.h"
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <random>
+#include <spawn.h>
 #include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -72,6 +77,36 @@ void BM_PlainCopy100MB(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.bytes));
 }
 BENCHMARK(BM_PlainCopy100MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Cat100MB(benchmark::State& state)
+{
+    LargeShow& s = show();
+    TempFolder target;
+    const std::string out = (target / "all.cat").string();
+    std::vector<std::string> arguments = {"cat"};
+    for (const fs::path& file : s.files)
+        arguments.push_back(file.string());
+    std::vector<char*> argv;
+    for (std::string& a : arguments)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (auto _ : state) {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = 0;
+        int status = 0;
+        const bool ran = posix_spawnp(&pid, "cat", &actions, nullptr, argv.data(), environ) == 0 &&
+                         waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+        if (!ran) {
+            state.SkipWithError("cat failed");
+            break;
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.bytes));
+}
+BENCHMARK(BM_Cat100MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -1,11 +1,13 @@
 // Reading a large script, and extracting a large package against a plain copy of the same
-// bytes (the baseline for the extraction throughput).
+// bytes (the baseline for the extraction throughput): into a new folder as the player does,
+// and over the files of the run before.
 #include "script/effects.h"
 #include "script/script_processor.h"
 #include "support/temp_folder.h"
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <random>
 
 namespace {
@@ -75,7 +77,42 @@ LargePackage& package()
     return instance;
 }
 
+// As the player does it: into a new, empty folder each time. The folder of the last run is
+// removed outside the measured time, as is the copy of the baseline.
 void BM_ExtractLargePackage(benchmark::State& state)
+{
+    LargePackage& p = package();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto target = std::make_unique<TempFolder>();
+        state.ResumeTiming();
+        ScriptProcessor::extractPackage(p.file, target->path());
+        state.PauseTiming();
+        target.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fs::file_size(p.file)));
+}
+BENCHMARK(BM_ExtractLargePackage)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PlainCopyOfThePackage(benchmark::State& state)
+{
+    LargePackage& p = package();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto target = std::make_unique<TempFolder>();
+        state.ResumeTiming();
+        fs::copy_file(p.file, *target / "copy.scr");
+        state.PauseTiming();
+        target.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fs::file_size(p.file)));
+}
+BENCHMARK(BM_PlainCopyOfThePackage)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Over the files of the run before, replaced in place.
+void BM_ExtractLargePackageOverItsFiles(benchmark::State& state)
 {
     LargePackage& p = package();
     TempFolder target;
@@ -83,9 +120,9 @@ void BM_ExtractLargePackage(benchmark::State& state)
         ScriptProcessor::extractPackage(p.file, target.path());
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fs::file_size(p.file)));
 }
-BENCHMARK(BM_ExtractLargePackage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExtractLargePackageOverItsFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_PlainCopyOfThePackage(benchmark::State& state)
+void BM_PlainCopyOfThePackageOverItsCopy(benchmark::State& state)
 {
     LargePackage& p = package();
     TempFolder target;
@@ -93,7 +130,7 @@ void BM_PlainCopyOfThePackage(benchmark::State& state)
         fs::copy_file(p.file, target / "copy.scr", fs::copy_options::overwrite_existing);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fs::file_size(p.file)));
 }
-BENCHMARK(BM_PlainCopyOfThePackage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainCopyOfThePackageOverItsCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

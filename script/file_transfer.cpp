@@ -1,0 +1,193 @@
+#include "file_transfer.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/sendfile.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+// Chunks of a kernel copy: large enough to cost nothing per call, small enough for every
+// file system's limits.
+constexpr std::size_t kCopyStep = std::size_t{1} << 30;
+
+// Errors after which another way of copying may still work.
+bool tryAnotherWay(int error)
+{
+    return error == EXDEV || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == EBADF ||
+           error == ETXTBSY || error == EPERM || error == ESPIPE;
+}
+
+bool copyByReading(int in, int out, bool& readFailed)
+{
+    std::vector<char> block(BlockReader::kBlockSize);
+    for (;;) {
+        const ssize_t got = read(in, block.data(), block.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            readFailed = true;
+            return false;
+        }
+        if (got == 0)
+            return true;
+        if (!writeAll(out, std::string_view(block.data(), static_cast<std::size_t>(got))))
+            return false;
+    }
+}
+} // namespace
+
+std::size_t findInBytes(std::string_view bytes, std::string_view needle, std::size_t from)
+{
+    if (needle.empty())
+        return from <= bytes.size() ? from : std::string_view::npos;
+    const char* const end = bytes.data() + bytes.size();
+    const char* at = bytes.data() + std::min(from, bytes.size());
+    while (static_cast<std::size_t>(end - at) >= needle.size()) {
+        at = static_cast<const char*>(std::memchr(at, needle[0], static_cast<std::size_t>(end - at) - needle.size() + 1));
+        if (at == nullptr)
+            break;
+        if (std::memcmp(at + 1, needle.data() + 1, needle.size() - 1) == 0)
+            return static_cast<std::size_t>(at - bytes.data());
+        ++at;
+    }
+    return std::string_view::npos;
+}
+
+BlockReader::BlockReader(std::string_view bytes)
+    : data_(bytes.data()), length_(bytes.size()), position_(bytes.size()), atEnd_(true)
+{
+}
+
+BlockReader::BlockReader(std::size_t blockSize) : capacity_(std::max(blockSize, kLeastBlockSize)) {}
+
+BlockReader::~BlockReader()
+{
+    if (fd_ >= 0)
+        close(fd_);
+}
+
+bool BlockReader::open(const std::filesystem::path& file)
+{
+    fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0)
+        return false;
+    buffer_ = std::make_unique_for_overwrite<char[]>(capacity_);
+    data_ = buffer_.get();
+    return true;
+}
+
+void BlockReader::fill(std::uint64_t offset)
+{
+    // Keep the bytes from `offset` on, or go to `offset`: by seeking where the file can, else
+    // by reading past what lies before it.
+    const std::uint64_t loadedEnd = start_ + length_;
+    if (offset < loadedEnd) {
+        const std::size_t keep = static_cast<std::size_t>(loadedEnd - offset);
+        std::memmove(buffer_.get(), buffer_.get() + (offset - start_), keep);
+        length_ = keep;
+    } else {
+        length_ = 0;
+        if (offset > position_ && lseek(fd_, static_cast<off_t>(offset), SEEK_SET) >= 0)
+            position_ = offset;
+        while (position_ < offset) {
+            const std::size_t skip = static_cast<std::size_t>(std::min<std::uint64_t>(offset - position_, capacity_));
+            const ssize_t got = read(fd_, buffer_.get(), skip);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0) {
+                failed_ = got < 0;
+                atEnd_ = true;
+                start_ = position_;
+                return;
+            }
+            position_ += static_cast<std::uint64_t>(got);
+        }
+    }
+    start_ = offset;
+    while (length_ < capacity_) {
+        const ssize_t got = read(fd_, buffer_.get() + length_, capacity_ - length_);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            failed_ = got < 0;
+            atEnd_ = true;
+            break;
+        }
+        length_ += static_cast<std::size_t>(got);
+        position_ += static_cast<std::uint64_t>(got);
+    }
+}
+
+std::string_view BlockReader::at(std::uint64_t offset, std::size_t least)
+{
+    if (offset < start_)
+        return {};   // behind the window: offsets only ever grow
+    const bool holds = offset + least <= start_ + length_;
+    if (!holds && !atEnd_ && fd_ >= 0)
+        fill(offset);
+    if (offset < start_ || offset > start_ + length_)
+        return {};
+    return std::string_view(data_ + (offset - start_), static_cast<std::size_t>(start_ + length_ - offset));
+}
+
+std::uint64_t BlockReader::find(std::string_view needle, std::uint64_t offset, std::string* passed)
+{
+    for (;;) {
+        const std::string_view window = at(offset, std::max<std::size_t>(needle.size(), 1));
+        const std::size_t found = findInBytes(window, needle);
+        if (found != std::string_view::npos) {
+            if (passed != nullptr)
+                passed->append(window.substr(0, found));
+            return offset + found;
+        }
+        if (window.size() < needle.size() || endsAt(offset, window.size())) {
+            if (passed != nullptr)
+                passed->append(window);
+            return std::string_view::npos;
+        }
+        // The last bytes may begin a needle that the next window completes.
+        const std::size_t step = window.size() - (needle.size() - 1);
+        if (passed != nullptr)
+            passed->append(window.substr(0, step));
+        offset += step;
+    }
+}
+
+bool writeAll(int fd, std::string_view data)
+{
+    while (!data.empty()) {
+        const ssize_t n = write(fd, data.data(), data.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+bool copyToEnd(int in, int out, bool& readFailed)
+{
+    readFailed = false;
+    bool useCopyRange = true;
+    for (;;) {
+        ssize_t copied = useCopyRange ? copy_file_range(in, nullptr, out, nullptr, kCopyStep, 0)
+                                      : sendfile(out, in, nullptr, kCopyStep);
+        if (copied < 0 && errno == EINTR)
+            continue;
+        if (copied < 0 && tryAnotherWay(errno)) {
+            if (!useCopyRange)
+                return copyByReading(in, out, readFailed);
+            useCopyRange = false;
+            continue;
+        }
+        if (copied < 0)
+            return false;
+        if (copied == 0)
+            return true;
+    }
+}

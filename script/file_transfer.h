@@ -1,0 +1,74 @@
+#pragma once
+// Moving file bytes quickly: a file read front to back in large blocks into one buffer (the
+// same reader serves bytes already in memory), searches that find a marker's first byte with
+// memchr, and copies between open files made in the kernel.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+// The first `needle` in `bytes` from `from` on, or npos: its first byte found with memchr,
+// many times faster on megabytes of media than comparing at every byte.
+std::size_t findInBytes(std::string_view bytes, std::string_view needle, std::size_t from = 0);
+
+// A file's bytes by offset, read front to back in blocks: a window from a given offset on,
+// reloaded (the bytes from that offset kept) when the offset or the length asked for passes
+// the buffer. Offsets only ever grow. Reading blocks into one buffer is many times cheaper
+// than walking megabytes of freshly mapped pages.
+class BlockReader {
+public:
+    static constexpr std::size_t kBlockSize = std::size_t{1} << 20;
+
+    // Bytes already in memory: every window is a view into them.
+    explicit BlockReader(std::string_view bytes);
+    // A file not yet opened. `blockSize` (at least kLeastBlockSize, so that a record's head
+    // fits) is for tests that cross block boundaries often.
+    static constexpr std::size_t kLeastBlockSize = std::size_t{8} << 10;
+    explicit BlockReader(std::size_t blockSize = kBlockSize);
+    ~BlockReader();
+    BlockReader(const BlockReader&) = delete;
+    BlockReader& operator=(const BlockReader&) = delete;
+
+    // False when the file cannot be opened.
+    bool open(const std::filesystem::path& file);
+    // The open file; -1 for bytes in memory.
+    int descriptor() const { return fd_; }
+
+    // The bytes from `offset` on that the buffer holds: at least `least` of them unless the
+    // data end first (or a read fails: failed()).
+    std::string_view at(std::uint64_t offset, std::size_t least);
+    // True when the window of `length` bytes at `offset` reaches the end of the data.
+    bool endsAt(std::uint64_t offset, std::size_t length) const
+    {
+        return atEnd_ && offset + length == start_ + length_;
+    }
+    bool failed() const { return failed_; }
+
+    // The first `needle` from `offset` on, or npos; the bytes passed over are appended to
+    // `passed` when one is given.
+    std::uint64_t find(std::string_view needle, std::uint64_t offset, std::string* passed = nullptr);
+
+private:
+    void fill(std::uint64_t offset);
+
+    int fd_ = -1;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t capacity_ = 0;
+    const char* data_ = nullptr;   // the buffer, or the bytes in memory
+    std::uint64_t start_ = 0;      // offset of data_[0]
+    std::size_t length_ = 0;
+    std::uint64_t position_ = 0;   // the file's own position: the offset after the last read
+    bool atEnd_ = false;
+    bool failed_ = false;
+};
+
+// Writes all of `data`; false on a write error.
+bool writeAll(int fd, std::string_view data);
+
+// Copies `in` from its current position to its end to the current position of `out` (open
+// for writing, not for appending), in the kernel where it can be (copy_file_range, else
+// sendfile, else plain reads and writes). `readFailed` tells a failed read from a failed write.
+bool copyToEnd(int in, int out, bool& readFailed);

@@ -1,0 +1,191 @@
+// Extraction straight from the file: read once in blocks, each record written from them.
+// Checked against the chunk scanner that works on bytes in memory, on packages whose
+// records hold every marker the scan looks for, across block boundaries, and into another
+// file system; and the kernel copies of the writers.
+
+#include "script/file_transfer.h"
+#include "script/script_processor.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::readFile;
+using testing_support::TempFolder;
+using testing_support::writeFile;
+
+std::map<std::string, std::string> contentsOf(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        files[entry.path().filename().string()] = readFile(entry.path());
+    return files;
+}
+
+// What the record scan on bytes in memory makes of the package.
+std::map<std::string, std::string> extractedInMemory(const std::string& package)
+{
+    TempFolder folder;
+    const std::size_t interpreter = package.find("[interpreter]");
+    if (interpreter != std::string::npos) {
+        const std::string_view records = std::string_view(package).substr(interpreter + 13);
+        auto chunks = ScriptProcessor::scanImageChunks(records, kRecordMarker);
+        if (!chunks.empty() && chunks.front() == "image>begin.jpg")
+            chunks.erase(chunks.begin());
+        ScriptProcessor::writeImageFiles(chunks, folder.path());
+    }
+    auto files = contentsOf(folder.path());
+    return files;
+}
+
+// Media bytes full of near-markers: "<end>" not followed by "<image>", "<end><imag", "<im",
+// dots and NULs, in runs of random bytes.
+std::string trickyMedia(std::mt19937& random, std::size_t size)
+{
+    static const char* pieces[] = {"<end>", "<end><imag", "<im", "<image", "<en", ".", "<end>x<image>", "\0"};
+    std::string bytes;
+    while (bytes.size() < size) {
+        if (random() % 4 == 0)
+            bytes += pieces[random() % 8];
+        else
+            bytes += static_cast<char>(random());
+    }
+    bytes.resize(size);
+    return bytes;
+}
+
+std::string packageOf(std::mt19937& random, int records, std::size_t largest, bool openAtTheEnd)
+{
+    std::string package = "\r\n[scrScript]&n&m&1&2&3&0&[interpreter]<image>begin.jpg<end>";
+    for (int i = 0; i < records; ++i) {
+        std::string name = "brelquarnscrtemp_m" + std::to_string(i % 5) + ".jpg";   // names repeat
+        if (i == 3)
+            name = std::string(5000, 'n') + ".png";   // too long for a file name
+        if (i == 4)
+            name = "noDot";
+        package += "<image>" + name + trickyMedia(random, random() % largest) + "<end>";
+    }
+    if (openAtTheEnd)
+        package += "<image>brelquarnscrtemp_m0.jpg" + trickyMedia(random, largest / 2);   // never closed
+    return package;
+}
+
+TEST(Extraction, RecordsReadInBlocksAreWhatTheScanOfTheWholeBytesFinds)
+{
+    std::mt19937 random(5);
+    struct Case {
+        int records;
+        std::size_t largest;
+        std::size_t blockSize;
+        bool openAtTheEnd;
+    };
+    const Case cases[] = {{12, 40000, BlockReader::kLeastBlockSize, false},
+                          {12, 40000, BlockReader::kLeastBlockSize, true},
+                          {8, 3 << 20, BlockReader::kBlockSize, false},
+                          {30, 9000, BlockReader::kLeastBlockSize + 7, true},
+                          {6, 300, BlockReader::kLeastBlockSize, false}};
+    for (const Case& c : cases) {
+        const std::string package = packageOf(random, c.records, c.largest, c.openAtTheEnd);
+        TempFolder source;
+        writeFile(source / "show.scr", package);
+        TempFolder fromFile;
+        ASSERT_TRUE(extractPackageInBlocks(source / "show.scr", fromFile.path(), c.blockSize));
+        TempFolder fromBytes;
+        ScriptProcessor::extractPackageBytes(package, fromBytes.path());
+        auto expected = extractedInMemory(package);
+        expected["tempScript.scc"] = "[scrScript]&n&m&1&2&3&0&";
+        EXPECT_EQ(contentsOf(fromFile.path()), expected) << c.records << " records, block " << c.blockSize;
+        EXPECT_EQ(contentsOf(fromBytes.path()), expected) << c.records << " records";
+    }
+}
+
+TEST(Extraction, RecordsComeBackWholeOnAnotherFileSystemAndFromAPipe)
+{
+    std::mt19937 random(9);
+    // Media a record can carry: no "<end>" followed by "<image>".
+    std::string media = trickyMedia(random, 3 << 20);
+    for (std::size_t at = 0; (at = media.find("<end><image>", at)) != std::string::npos;)
+        media[at + 5] = 'x';
+    const std::string package = "\r\n[scrScript]&n&m&1&2&3&0&[interpreter]<image>begin.jpg<end><image>a.jpg" + media +
+                                "<end><image>b.wav<end>";
+    TempFolder source;
+    writeFile(source / "show.scr", package);
+    std::vector<fs::path> targets = {source.path()};
+    if (fs::is_directory("/dev/shm"))
+        targets.push_back("/dev/shm");
+    for (const fs::path& base : targets) {
+        std::string pattern = (base / "brel-extract-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        ASSERT_TRUE(ScriptProcessor::extractPackage(source / "show.scr", pattern)) << base;
+        EXPECT_EQ(readFile(fs::path(pattern) / "a.jpg"), media) << base;
+        EXPECT_EQ(readFile(fs::path(pattern) / "b.wav"), "") << base;
+        fs::remove_all(pattern);
+    }
+    const fs::path fifo = source / "show.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&] { writeFile(fifo, package); });
+    TempFolder target;
+    const bool read = ScriptProcessor::extractPackage(fifo, target.path());
+    writer.join();
+    EXPECT_TRUE(read);
+    EXPECT_EQ(readFile(target / "a.jpg"), media);
+    EXPECT_EQ(contentsOf(target.path()).size(), 3u);
+}
+
+TEST(Extraction, AReaderGivesWindowsOnlyForward)
+{
+    const std::string bytes = "0123456789abcdef";
+    BlockReader memory(bytes);
+    EXPECT_EQ(memory.at(4, 3), "456789abcdef");
+    EXPECT_TRUE(memory.endsAt(4, 12));
+    EXPECT_EQ(memory.find("cd", 0), 12u);
+    std::string passed;
+    EXPECT_EQ(memory.find("zz", 3, &passed), std::string_view::npos);
+    EXPECT_EQ(passed, "3456789abcdef");
+    EXPECT_TRUE(memory.at(17, 1).empty());
+
+    TempFolder folder;
+    std::string big(3 * BlockReader::kLeastBlockSize, 'x');
+    big.replace(BlockReader::kLeastBlockSize - 2, 4, "<en>");   // across the first block's end
+    writeFile(folder / "f", big);
+    BlockReader file(BlockReader::kLeastBlockSize);
+    ASSERT_TRUE(file.open(folder / "f"));
+    EXPECT_EQ(file.find("<en>", 0), BlockReader::kLeastBlockSize - 2);
+    EXPECT_EQ(file.at(2 * BlockReader::kLeastBlockSize, 1).size(), BlockReader::kLeastBlockSize);
+    EXPECT_TRUE(file.at(5, 1).empty()) << "behind the window";
+    EXPECT_FALSE(file.failed());
+    BlockReader missing;
+    EXPECT_FALSE(missing.open(folder / "none"));
+}
+
+TEST(Extraction, AppendedFilesArriveWholeOnEitherFileSystem)
+{
+    std::mt19937 random(3);
+    TempFolder folder;
+    const std::string bytes = trickyMedia(random, 1 << 20);
+    writeFile(folder / "source", bytes);
+    std::vector<fs::path> targets = {folder.path()};
+    if (fs::is_directory("/dev/shm"))
+        targets.push_back("/dev/shm");
+    for (const fs::path& base : targets) {
+        const fs::path target = base / ("brel-append-" + std::to_string(getpid()));
+        writeFile(target, "head");
+        EXPECT_EQ(ScriptProcessor::appendFile(folder / "source", target), 0) << base;
+        EXPECT_EQ(readFile(target), "head" + bytes) << base;
+        EXPECT_EQ(ScriptProcessor::appendImages(target, {(folder / "source").string()}, {"s.png"}, kRecordMarker,
+                                                kUnusedEndMarker),
+                  0);
+        EXPECT_EQ(readFile(target), "head" + bytes + "[interpreter]<image>begin.jpg<end><image>s.png" + bytes + "<end>");
+        fs::remove(target);
+    }
+}
+
+} // namespace
