@@ -20,7 +20,8 @@ std::size_t findInBytes(std::string_view bytes, std::string_view needle, std::si
 // than walking megabytes of freshly mapped pages.
 class BlockReader {
 public:
-    static constexpr std::size_t kBlockSize = std::size_t{1} << 20;
+    // Small enough to stay in the processor's cache while it is scanned and written out.
+    static constexpr std::size_t kBlockSize = std::size_t{1} << 18;
 
     // Bytes already in memory: every window is a view into them.
     explicit BlockReader(std::string_view bytes);
