@@ -93,6 +93,7 @@ void Form1::Command2_Click() {
 }
 
 void Form1::Command3_Click() {
+    pointSelector.setVisible(false);
     pushUndoSnapshot();
     const std::int16_t k = selectedSprite();
     if (k == 0) return;

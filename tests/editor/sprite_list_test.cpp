@@ -45,7 +45,9 @@ TEST(SpriteListUndo, AddAndRemoveStoreTheDocumentAsItWasBeforeThem) {
     f->Command2_Click();
     EXPECT_EQ(names(f->sprites), (std::vector<std::string>{"Sprite 1", "Sprite 2", "Sprite 3"}));
     f->spr_List->setListIndex(0);
+    f->pointSelector.setVisible(true);
     f->Command3_Click();
+    EXPECT_FALSE(f->pointSelector.visible());  // the selection marker goes with the sprite
     EXPECT_EQ(names(f->sprites), (std::vector<std::string>{"Sprite 2", "Sprite 3"}));
     // Remove without a selection changes nothing but still stores a snapshot.
     ASSERT_EQ(f->spr_List->listIndex(), -1);
