@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -98,7 +99,9 @@ std::string scriptOf(const std::vector<std::string>& names) {
     int i = 0;
     for (const std::string& name : names) {
         ++i;
-        text += spriteText(name, "No+Image", "0", 1, 512, 512, "D" + std::to_string(i)) + pathText("Path+1", 1) +
+        std::string written = name;  // a script writes every blank as "+"
+        std::replace(written.begin(), written.end(), ' ', '+');
+        text += spriteText(written, "No+Image", "0", 1, 512, 512, "D" + std::to_string(i)) + pathText("Path+1", 1) +
                 pointText("(0,0)", i, i);
     }
     return text + "\r\n";
