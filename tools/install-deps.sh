@@ -4,6 +4,9 @@
 # (xfonts-base: the X server's core fonts, without which the player's message boxes cannot open.)
 set -eu
 
+# The editor's music and sound previews play through Qt Multimedia's FFmpeg back end (the
+# libav libraries decode WAV and MP3) into PulseAudio; the preview tests run a PulseAudio server
+# of their own with a silent output.
 PACKAGES="
 build-essential cmake pkg-config clang libclang-rt-14-dev
 libgtest-dev libgmock-dev libbenchmark-dev
@@ -12,6 +15,8 @@ libgl-dev libgl1-mesa-dri libglm-dev
 libjpeg-dev libpng-dev zlib1g-dev
 libfontconfig-dev libfreetype-dev fonts-liberation
 qt6-base-dev qt6-multimedia-dev
+libavcodec59 libavformat59 libswresample4 libpulse0
+pulseaudio
 xvfb xauth xdotool xfonts-base
 locales
 "

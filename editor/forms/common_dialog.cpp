@@ -21,4 +21,18 @@ bool CommonDialog::showSave(FormServices& services, QWidget* owner) {
     return take(*this, services.files->save(owner, filter, fileName));
 }
 
+bool CommonDialog::showColor(FormServices& services, QWidget* owner) {
+    const std::optional<long> answer = services.colors->choose(owner, color);
+    if (!answer) return false;
+    color = *answer;
+    return true;
+}
+
+bool CommonDialog::showFont(FormServices& services, QWidget* owner) {
+    const std::optional<FontChoice> answer = services.fonts->choose(owner, font);
+    if (!answer) return false;
+    font = *answer;
+    return true;
+}
+
 }  // namespace forms

@@ -1,11 +1,12 @@
 #include "editor/forms/form_services.h"
 
+#include "editor/forms/font_color_dialog.h"
+
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontDialog>
 #include <QGuiApplication>
 #include <QCursor>
 #include <QInputDialog>
@@ -116,23 +117,9 @@ class QtFontDialogs : public FontDialogs {
 public:
     std::optional<FontChoice> choose(QWidget* owner, const FontChoice& initial) override {
         if (nobodyToAsk()) return std::nullopt;
-        QFont font(initial.name);
-        font.setPointSizeF(initial.size > 0 ? initial.size : 12);
-        font.setBold(initial.bold);
-        font.setItalic(initial.italic);
-        font.setUnderline(initial.underline);
-        font.setStrikeOut(initial.strikethrough);
-        bool ok = false;
-        const QFont chosen = QFontDialog::getFont(&ok, font, owner);
-        if (!ok) return std::nullopt;
-        FontChoice answer = initial;
-        answer.name = chosen.family();
-        answer.size = chosen.pointSizeF();
-        answer.bold = chosen.bold();
-        answer.italic = chosen.italic();
-        answer.underline = chosen.underline();
-        answer.strikethrough = chosen.strikeOut();
-        return answer;
+        FontColorDialog dialog(owner, initial);
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        return dialog.choice();
     }
 };
 
@@ -167,7 +154,8 @@ FormServices& FormServices::qtServices() {
     static QtShellOpen shell;
     static QtQuestions questions;
     static QtPopupMenus popups;
-    static FormServices services{&messages, &files, &colors, &fonts, &input, &shell, &questions, &popups};
+    static FormServices services{&messages, &files, &colors, &fonts, &input, &shell, &questions, &popups,
+                                 &qtMediaPreviews()};
     return services;
 }
 

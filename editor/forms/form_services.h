@@ -1,8 +1,10 @@
 #pragma once
 // The services through which the editor asks a person: message boxes, the file, colour and
-// font dialogs, the one-line input box, and the shell's "open" verb. Each is one small
-// interface; the program uses the Qt implementations, tests answer through their own.
+// font dialogs, the one-line input box, and the shell's "open" verb; and the players that
+// preview music and sounds. Each is one small interface; the program uses the Qt
+// implementations, tests answer through their own.
 
+#include "editor/forms/media_preview.h"
 #include "editor/forms/popup_menu.h"
 
 #include <QString>
@@ -92,6 +94,7 @@ struct FormServices {
     ShellOpen* shell = nullptr;
     Questions* questions = nullptr;
     PopupMenus* popups = nullptr;
+    MediaPreviews* media = nullptr;
 
     // The services that ask the person at the screen.
     static FormServices& qtServices();

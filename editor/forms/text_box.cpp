@@ -2,6 +2,8 @@
 
 #include "editor/forms/vb_errors.h"
 
+#include <QMouseEvent>
+
 #include <limits>
 
 namespace forms {
@@ -17,6 +19,12 @@ void TextBox::setText(const QString& text) {
     if (text == QLineEdit::text()) return;
     QLineEdit::setText(text);
     runChange();
+}
+
+void TextBox::mouseReleaseEvent(QMouseEvent* event) {
+    QLineEdit::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && onClick && rect().contains(event->position().toPoint()))
+        guardEvent("text box click", [this] { onClick(); });
 }
 
 void TextBox::runChange() {

@@ -27,6 +27,11 @@ public:
     void setLocked(bool locked) { setReadOnly(locked); }
 
     std::function<void()> onChange;
+    // Runs when the box is clicked with the left button, locked or not.
+    std::function<void()> onClick;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void runChange();

@@ -2,6 +2,7 @@
 
 #include "editor/shell/form1.h"
 
+#include "editor/forms/menu_command.h"
 #include "editor/forms/number_text.h"
 #include "editor/forms/placed_controls.h"
 #include "editor/forms/twips.h"
@@ -46,6 +47,16 @@ void Form1::placeDetailsTab(QWidget* page) {
     coreList = new forms::ListBox(Frame7);
     forms::place(coreList, 120, 240, 2895, 1575);
 
+    forms::connectCommand(Command1, "Form1.Command1_Click", [this] { Command1_Click(); });
+    forms::connectCommand(Command13, "Form1.Command13_Click", [this] { Command13_Click(); });
+    forms::connectCommand(Command14, "Form1.Command14_Click", [this] { Command14_Click(); });
+    sDlg.filter = "Sound Files (*.wav)(*.mp3) |*.wav;*.mp3|";
+    if (services.media) {
+        soundPlayer = services.media->create();
+        // The music ended by itself, could not be played, or was stopped.
+        soundPlayer->onFinished = [this] { Command14->setText("Preview"); };
+    }
+
     dscr_Name->onChange = [this] { dscr_Name_Change(); };
     dscr_Description->onChange = [this] { dscr_Description_Change(); };
     dscr_Red->onChange = [this] { dscr_Red_Change(); };
@@ -58,19 +69,48 @@ void Form1::dscr_Name_Change() { scrName = dscr_Name->textStd(); }
 
 void Form1::dscr_Description_Change() { scrMusic = dscr_Description->textStd(); }
 
+// A colour component outside 0 to 255 is refused; the box shows the stored one again.
+
 void Form1::dscr_Red_Change() {
-    bgRed = forms::int16OfText(dscr_Red->textStd());
+    takeBoxNumber(dscr_Red, bgRed, 0, 255);
     paintColorDisplay();
 }
 
 void Form1::dscr_Green_Change() {
-    bgGreen = forms::int16OfText(dscr_Green->textStd());
+    takeBoxNumber(dscr_Green, bgGreen, 0, 255);
     paintColorDisplay();
 }
 
 void Form1::dscr_Blue_Change() {
-    bgBlue = forms::int16OfText(dscr_Blue->textStd());
+    takeBoxNumber(dscr_Blue, bgBlue, 0, 255);
     paintColorDisplay();
+}
+
+void Form1::Command1_Click() {
+    // A cancelled dialog changes nothing. The dialog opens with its last colour.
+    if (!dlg2.showColor(services, this)) return;
+    const long c = dlg2.color;
+    if (c < 0 || c > 0xFFFFFF) return;
+    // Each box's change handler stores its component and repaints the swatch.
+    dscr_Red->setText(forms::formatInteger(c % 256));
+    dscr_Blue->setText(forms::formatInteger(c / 65536));
+    dscr_Green->setText(forms::formatInteger((c / 256) % 256));
+}
+
+void Form1::Command13_Click() {
+    if (!sDlg.showOpen(services, this) || sDlg.fileName.isEmpty()) return;
+    dscr_Description->setText(sDlg.fileName);
+}
+
+void Form1::Command14_Click() {
+    if (Command14->text() == "Preview") {
+        // The caption first: a file that cannot be played reports its end at once.
+        Command14->setText("Stop");
+        if (soundPlayer) soundPlayer->play(dscr_Description->text());
+        return;
+    }
+    if (soundPlayer) soundPlayer->stop();
+    Command14->setText("Preview");
 }
 
 void Form1::paintColorDisplay() {

@@ -7,6 +7,7 @@
 #include "editor/forms/twips.h"
 
 #include <limits>
+#include <utility>
 
 namespace editor {
 
@@ -60,6 +61,8 @@ void Form1::placeSpritesTab(QWidget* page) {
     Command5 = forms::placeButton(">", spriteFrame, 1560, 3120, 1215, 375);
     forms::connectCommand(Command2, "Form1.Command2_Click", [this] { Command2_Click(); });
     forms::connectCommand(Command3, "Form1.Command3_Click", [this] { Command3_Click(); });
+    forms::connectCommand(Command4, "Form1.Command4_Click", [this] { Command4_Click(); });
+    forms::connectCommand(Command5, "Form1.Command5_Click", [this] { Command5_Click(); });
 
     Frame3 = new QGroupBox("Sprite Properties.", spriteFrame);
     forms::place(Frame3, 2880, 240, 3615, 3255);
@@ -90,12 +93,49 @@ void Form1::Command2_Click() {
 }
 
 void Form1::Command3_Click() {
+    pointSelector.setVisible(false);
     pushUndoSnapshot();
-    const int row = spr_List->listIndex();
-    if (row < 0) return;
-    // The selected row's own sprite, even where a loaded script repeats its name.
-    sprites.remove(row + 1);
+    const std::int16_t k = selectedSprite();
+    if (k == 0) return;
+    sprites.remove(k);
     updateSpriteList(true);
+}
+
+void Form1::Command4_Click() { shiftSprite(-1); }
+
+void Form1::Command5_Click() { shiftSprite(1); }
+
+void Form1::shiftSprite(std::int16_t theDirection) {
+    const int s = spr_List->listIndex();
+    if (s < 0) return;
+    const int c = spr_List->listCount();
+    int t = s + theDirection;
+    // Past either end the first and the last sprite change places.
+    if (t < 0) t = c - 1;
+    if (t >= c) t = 0;
+    const std::int16_t moved = selectedSprite();
+    const std::int16_t other = static_cast<std::int16_t>(t + 1);
+    std::swap(sprites.at(moved), sprites.at(other));
+    updateSpriteList(true);
+    spr_List->setListIndex(t);
+}
+
+void Form1::spr_Name_Click() {
+    const int position = spr_List->listIndex();
+    const std::int16_t k = selectedSprite();
+    const QString answer = services.input->ask(this, "Enter the new name:", "Rename", qs(sprites.at(k).name));
+    if (!answer.isEmpty() && k != 0) {
+        const std::string name = forms::bytesFromText(answer);
+        // Sprites are found by their names: two sprites never share one.
+        const std::int16_t holder = findSprite(name);
+        if (holder != 0 && holder != k) {
+            showMessage("There is already a sprite named \"" + name + "\".");
+        } else {
+            sprites.at(k).name = name;
+        }
+    }
+    updateSpriteList(true);
+    spr_List->setListIndex(position);
 }
 
 void Form1::spr_List_Click() {

@@ -1,8 +1,11 @@
 // The frame "Sprite Properties.": each box writes its text into the sprite selected in the
-// sprite list.
+// sprite list; the image "..." chooses an image and reads its size into the size boxes.
 
 #include "editor/shell/form1.h"
 
+#include "editor/panels/image_measure.h"
+
+#include "editor/forms/menu_command.h"
 #include "editor/forms/number_text.h"
 #include "editor/forms/placed_controls.h"
 #include "editor/forms/twips.h"
@@ -47,6 +50,10 @@ void Form1::placeSpriteProperties(QWidget* frame) {
                        static_cast<QWidget*>(spr_ImageWidth)})
         w->raise();
 
+    dlg.filter = "Image Files |*.jpg;*.gif;*.png;*.bmp|";
+    spr_Name->onClick = [this] { spr_Name_Click(); };
+    forms::connectCommand(spr_Browser, "Form1.spr_Browser_Click", [this] { spr_Browser_Click(); });
+    forms::connectCommand(spr_ChooseFont, "Form1.spr_ChooseFont_Click", [this] { spr_ChooseFont_Click(); });
     spr_Description->onChange = [this] { spr_Description_Change(); };
     spr_Speed->onChange = [this] { spr_Speed_Change(); };
     spr_ImageWidth->onChange = [this] { spr_ImageWidth_Change(); };
@@ -54,31 +61,46 @@ void Form1::placeSpriteProperties(QWidget* frame) {
     spr_Image->onChange = [this] { spr_Image_Change(); };
 }
 
-// With no entry selected findSprite gives 0 and the value lands in the spare slot 0, so no
-// sprite of the document changes.
+// With no entry selected the value lands in the spare slot 0, so no sprite of the document
+// changes.
 
-void Form1::spr_Description_Change() {
-    sprites.at(findSprite(spr_List->textStd())).description = spr_Description->textStd();
-}
+void Form1::spr_Description_Change() { sprites.at(selectedSprite()).description = spr_Description->textStd(); }
 
-void Form1::spr_Speed_Change() {
-    sprites.at(findSprite(spr_List->textStd())).speed = forms::numericValue(spr_Speed->textStd());
-}
+void Form1::spr_Speed_Change() { sprites.at(selectedSprite()).speed = forms::numericValue(spr_Speed->textStd()); }
+
+// Sizes outside the 16-bit range are refused; the box shows the stored size again.
 
 void Form1::spr_ImageWidth_Change() {
-    sprites.at(findSprite(spr_List->textStd())).imageWidth = forms::int16OfText(spr_ImageWidth->textStd());
+    takeBoxNumber(spr_ImageWidth, sprites.at(selectedSprite()).imageWidth, -32768, 32767);
 }
 
 void Form1::spr_ImageHeight_Change() {
-    sprites.at(findSprite(spr_List->textStd())).imageHeight = forms::int16OfText(spr_ImageHeight->textStd());
+    takeBoxNumber(spr_ImageHeight, sprites.at(selectedSprite()).imageHeight, -32768, 32767);
 }
 
 void Form1::spr_Image_Change() {
     // Failures end this handler silently.
     forms::endSilentlyOnError([this] {
-        sprites.at(findSprite(spr_List->textStd())).image = spr_Image->textStd();
+        sprites.at(selectedSprite()).image = spr_Image->textStd();
         applyTextSpriteRule();
     });
+}
+
+void Form1::spr_Browser_Click() {
+    // A cancelled dialog changes nothing.
+    if (!dlg.showOpen(services, this) || dlg.fileName.isEmpty()) return;
+    spr_Image->setText(dlg.fileName);
+    measureImageSize(forms::bytesFromText(dlg.fileName));
+}
+
+void Form1::measureImageSize(const std::string& file) {
+    const std::optional<ImageSize> size = measureImage(file);
+    if (!size) {
+        showMessage("The size of this image could not be read. Image Height and Image Width are unchanged.");
+        return;
+    }
+    spr_ImageHeight->setText(forms::formatInteger(size->height));
+    spr_ImageWidth->setText(forms::formatInteger(size->width));
 }
 
 }  // namespace editor

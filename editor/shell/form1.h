@@ -106,6 +106,10 @@ public:
     void updatePathStuff(bool updateList);
     std::int16_t findSprite(const std::string& theName, std::int16_t theID = 0) const;
     std::int16_t findPath(const std::string& theName) const;
+    // The sprite of the selected row of spr_List (0 without a selection), and the path of the
+    // selected row of pathList (0 without one): the row's own record even where names repeat.
+    std::int16_t selectedSprite() const;
+    std::int16_t selectedPath() const;
     void parseArbitrary(const std::string& theString, forms::DocList<std::string>& returnString,
                         const std::string& splitChar, std::int16_t numElements = 0) const;
 
@@ -130,19 +134,31 @@ public:
     void dscr_Red_Change();
     void dscr_Green_Change();
     void dscr_Blue_Change();
+    void Command1_Click();   // "Choose Color"
+    void Command13_Click();  // "..." beside the music box
+    void Command14_Click();  // "Preview" / "Stop"
 
     // ---- sprite list and sprite properties ----
     void Command2_Click();  // "Add"
     void Command3_Click();  // "Remove"
+    void Command4_Click();  // "<"
+    void Command5_Click();  // ">"
+    void shiftSprite(std::int16_t theDirection);
     void spr_List_Click();
+    void spr_Name_Click();  // rename
     void spr_Description_Change();
     void spr_Speed_Change();
     void spr_ImageWidth_Change();
     void spr_ImageHeight_Change();
     void spr_Image_Change();
+    void spr_Browser_Click();     // the image "..."
+    void spr_ChooseFont_Click();  // the font "..." of a text sprite
 
     // ---- path panel ----
     void pathList_Click();
+    void Command7_Click();  // "Add"
+    void Command8_Click();  // "Remove"
+    void Command6_Click();  // "Set As Default Path"
 
     // ---- point-editing mode and the canvas redraw ----
     void Command11_Click();  // "Edit Points"
@@ -297,7 +313,12 @@ public:
     QAction* tutorialsItem = nullptr;
 
     // ---- invisible controls ----
-    forms::CommonDialog dlg2;  // Save, Save As (and the build's target)
+    forms::CommonDialog dlg2;  // Save, Save As (and the build's target); the colour dialog
+    forms::CommonDialog sDlg;  // the music file
+    forms::CommonDialog dlg;   // the image file
+    forms::CommonDialog dlg3;  // the font of a text sprite
+    // Plays the music for "Preview"; tells when it has ended or stopped.
+    std::unique_ptr<forms::MediaPreview> soundPlayer;
     QTimer Timer3;             // 5000 ms: re-reads the recent files after a change
     QTimer updateTimer;        // 1 ms, enabled exactly while the point-editing mode is on
     QTimer Timer4;             // 1 ms: places the selection marker
@@ -341,8 +362,17 @@ private:
     // The canvas takes no input while the panel is open; one switch for both ways.
     void pauseCanvasForPanel(bool paused);
     void paintColorDisplay();
+    // Stores the leading number of a box's text, rounded, in field when it lies in low..high.
+    // Another value is refused with a message and the box shows the field again; the value
+    // that the field already holds (as a loaded script gave it) is kept without a word.
+    // True when the field holds the box's value.
+    bool takeBoxNumber(forms::TextBox* box, std::int16_t& field, int low, int high);
     // The base name itself, or base "_" k for the first k that no sprite has.
     std::string uniqueSpriteName(const std::string& base) const;
+    // The same among the paths of the current sprite.
+    std::string uniquePathName(const std::string& base) const;
+    // Puts the image's size into the size boxes, or says it cannot be read and keeps them.
+    void measureImageSize(const std::string& file);
     // The text-sprite rule of the image box (after the image was stored).
     void applyTextSpriteRule();
     // The music value that a script carries: scrMusic, "|" and the Loop box (1 or 0).

@@ -21,6 +21,24 @@ std::int16_t Form1::findPath(const std::string& theName) const {
     return 0;
 }
 
+std::int16_t Form1::selectedSprite() const {
+    const int row = spr_List->listIndex();
+    if (row < 0) return 0;
+    // Row r shows sprite r + 1 since the last refill; a list out of step finds by name.
+    if (row < sprites.count() && sprites.at(row + 1).name == spr_List->textStd())
+        return static_cast<std::int16_t>(row + 1);
+    return findSprite(spr_List->textStd());
+}
+
+std::int16_t Form1::selectedPath() const {
+    const int row = pathList->listIndex();
+    if (row < 0) return 0;
+    const auto& paths = sprites.at(currentSprite).paths;
+    if (row < paths.count() && paths.at(row + 1).name == pathList->textStd())
+        return static_cast<std::int16_t>(row + 1);
+    return findPath(pathList->textStd());
+}
+
 void Form1::parseArbitrary(const std::string& theString, forms::DocList<std::string>& returnString,
                            const std::string& splitChar, std::int16_t /*numElements*/) const {
     editor::parseArbitrary(theString, returnString, splitChar);
@@ -40,7 +58,7 @@ void Form1::updateSpriteList(bool updateList) {
         return;
     }
 
-    const std::int16_t b = findSprite(spr_List->textStd());
+    const std::int16_t b = selectedSprite();
     if (sprites.at(b).image == kTextSpriteImage) {
         Label6->setText("Text:");
         Label7->setText("Font:");
@@ -77,7 +95,7 @@ void Form1::updatePathStuff(bool updateList) {
     }
     if (currentSprite > 0 && pathList->listIndex() >= 0) {
         pointList->clearList();
-        const std::int16_t j = findPath(pathList->textStd());
+        const std::int16_t j = selectedPath();
         paths_Name->setText(sprites.at(currentSprite).paths.at(j).name);
         forms::endSilentlyOnError([this, j] {
             const auto& points = sprites.at(currentSprite).paths.at(j).points;

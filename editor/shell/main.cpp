@@ -9,6 +9,7 @@
 #include <filesystem>
 
 int main(int argc, char** argv) {
+    forms::selectMediaBackend();
     QApplication app(argc, argv);
     QApplication::setApplicationName(forms::kProgramTitle);
 

@@ -44,6 +44,7 @@ QApplication& qtApp() {
     static QApplication* app = [] {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         usePrivateRuntimeFolder();
+        forms::selectMediaBackend();  // as the program does
         static int argc = 1;
         static char name[] = "editor_test";
         static char* argv[] = {name, nullptr};
@@ -61,6 +62,34 @@ ScriptedServices::ScriptedServices() {
     services.shell = this;
     services.questions = this;
     services.popups = this;
+    services.media = this;
+}
+
+FakeMediaPreview::FakeMediaPreview(std::vector<FakeMediaPreview*>& registry) : registry_(registry) {
+    registry_.push_back(this);
+}
+
+FakeMediaPreview::~FakeMediaPreview() { std::erase(registry_, this); }
+
+void FakeMediaPreview::play(const QString& path) {
+    if (playing) finish();
+    played.push_back(path);
+    playing = true;
+}
+
+void FakeMediaPreview::stop() {
+    ++stops;
+    finish();
+}
+
+void FakeMediaPreview::finish() {
+    if (!playing) return;
+    playing = false;
+    if (onFinished) onFinished();
+}
+
+std::unique_ptr<forms::MediaPreview> ScriptedServices::create() {
+    return std::make_unique<FakeMediaPreview>(players);
 }
 
 void ScriptedServices::answerFile(const std::filesystem::path& file) {
@@ -100,11 +129,33 @@ std::optional<forms::FileChoice> ScriptedServices::save(QWidget*, const QString&
     return answer;
 }
 
-std::optional<long> ScriptedServices::choose(QWidget*, long) { return std::nullopt; }
+namespace {
 
-std::optional<forms::FontChoice> ScriptedServices::choose(QWidget*, const forms::FontChoice&) { return std::nullopt; }
+// The next queued answer; cancel when none is left.
+template <class T>
+std::optional<T> nextAnswer(std::deque<std::optional<T>>& answers) {
+    std::optional<T> answer;
+    if (!answers.empty()) {
+        answer.swap(answers.front());
+        answers.pop_front();
+    }
+    return answer;
+}
 
-QString ScriptedServices::ask(QWidget*, const QString&, const QString&, const QString&) {
+}  // namespace
+
+std::optional<long> ScriptedServices::choose(QWidget*, long color) {
+    colorPresets.push_back(color);
+    return nextAnswer(colorAnswers);
+}
+
+std::optional<forms::FontChoice> ScriptedServices::choose(QWidget*, const forms::FontChoice& initial) {
+    fontPresets.push_back(initial);
+    return nextAnswer(fontAnswers);
+}
+
+QString ScriptedServices::ask(QWidget*, const QString& prompt, const QString& title, const QString& defaultText) {
+    inputAsks.push_back({prompt, title, defaultText});
     if (inputAnswers.empty()) return {};
     QString answer = inputAnswers.front();
     inputAnswers.pop_front();
@@ -125,8 +176,10 @@ bool ScriptedServices::open(const QString& fileOrAddress, const QString& working
     return desktopOpens;
 }
 
-EditorSession::EditorSession(const std::function<void(const std::filesystem::path&)>& prepareFolder) {
+EditorSession::EditorSession(const std::function<void(const std::filesystem::path&)>& prepareFolder,
+                             forms::MediaPreviews* media) {
     qtApp();
+    if (media) answers.services.media = media;
     if (prepareFolder) prepareFolder(folder.path());
     frame = std::make_unique<editor::MainFrm>(answers.services, folder.path());
     frame->endProgram = [this] { ++programEnds; };

@@ -26,6 +26,27 @@ QApplication& qtApp();
 // Ends a test process at once (a death test's child), removing what qtApp made for it.
 [[noreturn]] void endTestProcess(int status);
 
+// A player that plays nothing: it records what it was asked to play, and a test ends the
+// playback with finish().
+class FakeMediaPreview : public forms::MediaPreview {
+public:
+    explicit FakeMediaPreview(std::vector<FakeMediaPreview*>& registry);
+    ~FakeMediaPreview() override;
+
+    void play(const QString& path) override;
+    void stop() override;
+    bool isPlaying() const override { return playing; }
+    // The file ended by itself.
+    void finish();
+
+    std::vector<QString> played;
+    int stops = 0;
+    bool playing = false;
+
+private:
+    std::vector<FakeMediaPreview*>& registry_;
+};
+
 // Answers in place of the person at the screen; records what was asked.
 class ScriptedServices : public forms::MessageBoxes,
                          public forms::FileDialogs,
@@ -34,12 +55,18 @@ class ScriptedServices : public forms::MessageBoxes,
                          public forms::InputBoxes,
                          public forms::ShellOpen,
                          public forms::Questions,
-                         public forms::PopupMenus {
+                         public forms::PopupMenus,
+                         public forms::MediaPreviews {
 public:
     struct FileAsk {
         bool save = false;
         QString filter;
         QString fileName;
+    };
+    struct InputAsk {
+        QString prompt;
+        QString title;
+        QString defaultText;
     };
 
     ScriptedServices();
@@ -60,6 +87,14 @@ public:
     std::deque<std::string> popupChoices;
     // Runs inside every message box and question, as a modal box's own event loop would.
     std::function<void()> whileBoxOpen;
+    std::vector<InputAsk> inputAsks;
+    // Colour and font dialogs: what each was preset with, and the answers (empty queue: cancel).
+    std::vector<long> colorPresets;
+    std::deque<std::optional<long>> colorAnswers;
+    std::vector<forms::FontChoice> fontPresets;
+    std::deque<std::optional<forms::FontChoice>> fontAnswers;
+    // The preview players that exist now, in the order they were made.
+    std::vector<FakeMediaPreview*> players;
 
     // Queues a file choice of this full path (the title is its file name).
     void answerFile(const std::filesystem::path& file);
@@ -74,13 +109,16 @@ public:
     bool open(const QString& fileOrAddress, const QString& workingFolder) override;
     bool askYesNo(QWidget* owner, const QString& text) override;
     std::string popup(QWidget* owner, const forms::PopupMenu& menu) override;
+    std::unique_ptr<forms::MediaPreview> create() override;
 };
 
 // The editor as the program starts it: frame window, welcome window, empty editor window, in a
 // scratch program folder holding the shipped files; dialogs answered by `answers`.
 struct EditorSession {
-    // prepareFolder runs on the scratch program folder before the editor starts.
-    explicit EditorSession(const std::function<void(const std::filesystem::path&)>& prepareFolder = {});
+    // prepareFolder runs on the scratch program folder before the editor starts; media, when
+    // given, plays the previews in place of the recording players.
+    explicit EditorSession(const std::function<void(const std::filesystem::path&)>& prepareFolder = {},
+                           forms::MediaPreviews* media = nullptr);
     ~EditorSession();
 
     editor::Form1* editor() const { return frame->editorWindow(); }

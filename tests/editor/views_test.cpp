@@ -179,13 +179,16 @@ TEST(DetailsPanel, ColourBoxesStoreTheLeadingNumberRoundedToSixteenBits) {
     QTest::keyClick(f->dscr_Green, Qt::Key_Delete);
     EXPECT_EQ(f->bgGreen, 0);
     EXPECT_EQ(f->colorDisplayValue(), 10 + 65536 * 30);
-    // A number outside 16 bits is an overflow that reaches whoever set the text; typed, the key
-    // that made it changes nothing and the failure goes no further.
-    EXPECT_THROW(f->dscr_Blue->setText(std::string("70000")), forms::RuntimeError);
+    // A number outside 0 to 255 is refused with a message and the box shows the stored value
+    // again; typed, each key that goes past the range is taken back.
+    EXPECT_NO_THROW(f->dscr_Blue->setText(std::string("70000")));
     EXPECT_EQ(f->bgBlue, 30);
+    EXPECT_EQ(f->dscr_Blue->textStd(), "30");
     f->dscr_Red->selectAll();
     QTest::keyClicks(f->dscr_Red, "99999");
-    EXPECT_EQ(f->bgRed, 9999);
+    EXPECT_EQ(f->bgRed, 99);
+    EXPECT_EQ(f->dscr_Red->textStd(), "99");
+    EXPECT_EQ(s.answers.messages, std::vector<QString>(4, "Please enter a number from 0 to 255."));
     f->dscr_Red->setText(std::string("10"));
     f->dscr_Name->setText(std::string("Renamed"));
     f->dscr_Description->setText(std::string("C:\\m\\a.mp3"));
@@ -264,8 +267,9 @@ TEST(TextSprites, AFontThatIsNotInstalledBecomesTimesNewRoman) {
     f->spr_Image->setText(std::string("Text"));
     EXPECT_EQ(f->sprites.at(2).description, "Times New Roman");
     EXPECT_EQ(f->spr_Description->textStd(), "Times New Roman");
-    // That run stores no style.
-    EXPECT_EQ(editor::Module1::findEffect(99, f->sprites.at(2).paths.at(1).points.at(1).effects), -999);
+    // The sprite is a text sprite with the default style all the same.
+    EXPECT_EQ(editor::Module1::getEffectParam(99, f->sprites.at(2).paths.at(1).points.at(1).effects, true).text,
+              "S:12:0:False:False:False:False");
 
     // In another letter case the inner run replaces the font and the outer one stores the style.
     f->spr_Image->setText(std::string("C:\\b.png"));

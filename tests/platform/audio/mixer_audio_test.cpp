@@ -2,6 +2,7 @@
 // WAV and MP3 files, run, report their end once, and play again after a rewind.
 
 #include "platform/audio/mixer_audio.h"
+#include "support/sound_files.h"
 
 #include <gtest/gtest.h>
 
@@ -20,48 +21,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-void put16(std::ofstream& out, unsigned v)
-{
-    out.put(static_cast<char>(v & 0xFF)).put(static_cast<char>((v >> 8) & 0xFF));
-}
-void put32(std::ofstream& out, std::uint32_t v)
-{
-    put16(out, v & 0xFFFF);
-    put16(out, v >> 16);
-}
-
-// A mono 16-bit WAV of `ms` milliseconds of a quiet square wave.
-void writeWav(const fs::path& file, int ms)
-{
-    const std::uint32_t rate = 22050;
-    const std::uint32_t samples = rate * static_cast<std::uint32_t>(ms) / 1000;
-    std::ofstream out(file, std::ios::binary);
-    out << "RIFF";
-    put32(out, 36 + samples * 2);
-    out << "WAVEfmt ";
-    put32(out, 16);
-    put16(out, 1);
-    put16(out, 1);
-    put32(out, rate);
-    put32(out, rate * 2);
-    put16(out, 2);
-    put16(out, 16);
-    out << "data";
-    put32(out, samples * 2);
-    for (std::uint32_t i = 0; i < samples; ++i)
-        put16(out, (i / 50) % 2 ? 0x0400 : 0xFC00);
-}
-
-// Silent MPEG-1 layer III frames (128 kbit/s, 44.1 kHz, mono): about 26 ms each.
-void writeMp3(const fs::path& file, int frames)
-{
-    std::ofstream out(file, std::ios::binary);
-    for (int f = 0; f < frames; ++f) {
-        out.put(static_cast<char>(0xFF)).put(static_cast<char>(0xFB)).put(static_cast<char>(0x90)).put(static_cast<char>(0xC0));
-        for (int i = 4; i < 417; ++i)
-            out.put(0);
-    }
-}
+using testing_support::writeMp3;
+using testing_support::writeWav;
 
 class MixerAudioTest : public ::testing::Test {
 protected:

@@ -1,0 +1,43 @@
+#pragma once
+// Preview of a music or sound file: play a file, stop it, and learn when it has ended or
+// stopped. The program plays through Qt Multimedia; tests answer with a player of their own.
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace forms {
+
+class MediaPreview {
+public:
+    virtual ~MediaPreview() = default;
+
+    // Starts playing the file from its start, once. A file that cannot be played ends at
+    // once: onFinished runs, now or a moment later.
+    virtual void play(const QString& path) = 0;
+    // Stops the playback (onFinished runs when something was playing).
+    virtual void stop() = 0;
+    // True from play() until the file ended, could not be played, or was stopped.
+    virtual bool isPlaying() const = 0;
+
+    // Runs once each time a playback is over: ended by itself, failed, or stopped.
+    std::function<void()> onFinished;
+};
+
+class MediaPreviews {
+public:
+    virtual ~MediaPreviews() = default;
+    // A new, idle player; each window that previews owns its own.
+    virtual std::unique_ptr<MediaPreview> create() = 0;
+};
+
+// Players on Qt Multimedia (the media back end chosen by selectMediaBackend).
+MediaPreviews& qtMediaPreviews();
+
+// Chooses Qt Multimedia's FFmpeg back end unless QT_MEDIA_BACKEND names another: it decodes WAV
+// and MP3 with the libraries it is built on, while the GStreamer back end needs plugin packages
+// to decode anything. Call it before the application object is made.
+void selectMediaBackend();
+
+}  // namespace forms

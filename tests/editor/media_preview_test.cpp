@@ -1,0 +1,101 @@
+// The music preview through the real media back end: a short WAV and a short MP3 decode, and
+// "Preview" plays each to its end, after which the caption is "Preview" again.
+
+#include "qt_test_support.h"
+#include "support/private_sound_server.h"
+#include "support/sound_files.h"
+
+#include <QAudioDecoder>
+#include <QAudioDevice>
+#include <QElapsedTimer>
+#include <QMediaDevices>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <utility>
+
+namespace {
+
+using editor_test::EditorSession;
+
+constexpr int kWavMilliseconds = 300;
+constexpr int kMp3Frames = 12;  // about 0.31 s
+
+// The audio frames the back end decodes from a file; -1 when it reports an error.
+long long decodedFrames(const std::filesystem::path& file) {
+    QAudioDecoder decoder;
+    long long frames = 0;
+    bool done = false, failed = false;
+    QObject::connect(&decoder, &QAudioDecoder::bufferReady, [&] { frames += decoder.read().frameCount(); });
+    QObject::connect(&decoder, &QAudioDecoder::finished, [&] { done = true; });
+    QObject::connect(&decoder, qOverload<QAudioDecoder::Error>(&QAudioDecoder::error), [&] { failed = done = true; });
+    decoder.setSource(QUrl::fromLocalFile(QString::fromStdString(file.string())));
+    decoder.start();
+    if (!QTest::qWaitFor([&] { return done; }, 10000)) return -1;
+    return failed || !done ? -1 : frames;
+}
+
+struct MediaFiles {
+    MediaFiles() {
+        testing_support::writeWav(wav, kWavMilliseconds);
+        testing_support::writeMp3(mp3, kMp3Frames);
+    }
+    editor_test::ScratchFolder folder;
+    std::filesystem::path wav = folder / "tone one.wav";
+    std::filesystem::path mp3 = folder / "quiet.mp3";
+};
+
+TEST(MusicPreviewBackEnd, ShortWavAndMp3Decode) {
+    editor_test::qtApp();
+    MediaFiles files;
+    EXPECT_EQ(decodedFrames(files.wav), testing_support::kWavRate * kWavMilliseconds / 1000);
+    EXPECT_EQ(decodedFrames(files.mp3), kMp3Frames * testing_support::kMp3FrameSamples);
+}
+
+TEST(MusicPreviewBackEnd, PreviewPlaysWavAndMp3ToTheEndAndTheCaptionComesBack) {
+    // A machine without sound hardware gets a sound server of the test's own.
+    testing_support::PrivateSoundServer sound;
+    if (qEnvironmentVariableIsEmpty("PULSE_SERVER") && sound.start())
+        qputenv("PULSE_SERVER", QByteArray::fromStdString(sound.address()));
+    EditorSession s({}, &forms::qtMediaPreviews());
+    editor::Form1* f = s.editor();
+    MediaFiles files;
+    const bool haveOutput = !QMediaDevices::audioOutputs().isEmpty();
+    std::printf("%s\n", haveOutput ? "Playing through the sound output." : "No sound output: checking that nothing plays.");
+
+    for (const auto& [file, milliseconds] : {std::pair{files.wav, kWavMilliseconds}, std::pair{files.mp3, 313}}) {
+        f->dscr_Description->setText(file.string());
+        QElapsedTimer clock;
+        clock.start();
+        f->Command14->click();
+        if (!haveOutput) {
+            // Nothing can play: the caption comes back at once, and the files still decode.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return f->Command14->text() == "Preview"; }, 2000)) << file;
+            continue;
+        }
+        EXPECT_EQ(f->Command14->text(), "Stop");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f->Command14->text() == "Preview"; }, 10000)) << file;
+        // It ended because it was played through, not because it failed.
+        EXPECT_GE(clock.elapsed(), milliseconds * 8 / 10) << file;
+    }
+
+    if (haveOutput) {
+        // Stop before the end, and files that cannot be played.
+        f->dscr_Description->setText(files.wav.string());
+        f->Command14->click();
+        f->Command14->click();
+        EXPECT_EQ(f->Command14->text(), "Preview");
+        EXPECT_FALSE(f->soundPlayer->isPlaying());
+        std::ofstream(files.folder / "noise.mp3") << "not a sound at all";
+        for (const char* name : {"missing.mp3", "noise.mp3"}) {
+            f->dscr_Description->setText((files.folder / name).string());
+            f->Command14->click();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return f->Command14->text() == "Preview"; }, 5000)) << name;
+        }
+    }
+}
+
+}  // namespace
