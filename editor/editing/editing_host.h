@@ -3,6 +3,8 @@
 // the properties tabs, and the window's two layouts. The editor window answers through the
 // forms layer; tests answer with their own host.
 
+#include "editor/editing/editing_state.h"
+
 #include <string>
 
 namespace editing {
@@ -15,6 +17,10 @@ public:
     virtual void message(const std::string& text) = 0;
     // A modal message box with the buttons Yes and No; true for Yes.
     virtual bool askYesNo(const std::string& text) = 0;
+
+    // Opens the canvas pop-up menu at the mouse, showing the view options' check marks and the
+    // menu state of the PointEditing. Modal: the chosen item's command has run when it returns.
+    virtual void popupMenu(CanvasMenu menu) = 0;
 
     // The document views of the properties tabs (sprite list, path list and point list).
     virtual void updateSpriteList(bool updateList) = 0;

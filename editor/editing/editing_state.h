@@ -6,8 +6,10 @@
 
 #include "editor/canvas/image_outline.h"
 #include "editor/canvas/selection.h"
+#include "editor/shell/document_records.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace editing {
 
@@ -35,6 +37,12 @@ struct EditingState {
     // 1-based index into the effect catalogue of the effect the effect panel shows.
     std::int16_t currentEffect = 0;
 
+    // The in-memory clipboards of the canvas: a path and a sprite count as empty while their
+    // name is empty, the point until a point has been copied or cut.
+    editor::PathRecord pathClipboard;
+    std::optional<editor::PointRecord> pointClipboard;
+    editor::SpriteRecord spriteClipboard;
+
     canvas::Selection selection() const { return {currentSprite, currentPath, currentPoint}; }
 };
 
@@ -42,6 +50,16 @@ struct EditingState {
 struct ViewOptions {
     bool showText = true;                                     // "Show Text", checked at start
     canvas::OutlineChoice outline = canvas::OutlineChoice::None;  // "Show Image Outline"
+};
+
+// The two canvas pop-up menus: the canvas menu of an empty spot and the point menu.
+enum class CanvasMenu { DefaultOptions, PointOptions };
+
+// What the canvas menus show beyond the view options' check marks; set before a menu opens.
+struct CanvasMenuState {
+    bool pastePointEnabled = false;  // "Paste Point Here"
+    bool pastePathEnabled = false;   // "Paste Path Here"
+    bool showTextShown = false;      // "Show Text", shown only while a text sprite is selected
 };
 
 }  // namespace editing

@@ -27,6 +27,8 @@ bool Form1EditingHost::askYesNo(const std::string& text) {
     return form_.services.questions->askYesNo(&form_, editor::qs(text));
 }
 
+void Form1EditingHost::popupMenu(CanvasMenu menu) { form_.popupCanvasMenu(menu); }
+
 void Form1EditingHost::updateSpriteList(bool updateList) { form_.updateSpriteList(updateList); }
 
 void Form1EditingHost::updatePathStuff(bool updateList) { form_.updatePathStuff(updateList); }
@@ -48,13 +50,17 @@ void Form1EditingHost::showCanvasLayout() {
     form_.theStatus->hide();
     form_.theTab->hide();
     resizeClientArea(form_, kCanvasWidth, kCanvasHeight);
-    // Keys reach the window's own key events only while none of its controls has the focus.
+    // Keys reach the window's own key events only while none of its controls has the focus:
+    // the canvas takes it, and takes it back when clicked.
+    form_.setFocusPolicy(Qt::ClickFocus);
     form_.setFocus();
 }
 
 void Form1EditingHost::showPropertiesLayout() {
     form_.theStatus->show();
     form_.theTab->show();
+    // The properties view's controls hold the focus; the window itself takes none.
+    form_.setFocusPolicy(Qt::NoFocus);
     resizeClientArea(form_, forms::pixels(editor::Form1::kClientWidthTwips),
                      forms::pixels(editor::Form1::kClientHeightTwips));
 }

@@ -16,6 +16,7 @@ public:
 
     void message(const std::string& text) override;
     bool askYesNo(const std::string& text) override;
+    void popupMenu(CanvasMenu menu) override;
     void updateSpriteList(bool updateList) override;
     void updatePathStuff(bool updateList) override;
     bool testFont(const std::string& fontName) override;

@@ -4,6 +4,8 @@
 
 #include "editor/shell/form1.h"
 
+#include "editor/editing/canvas_mouse.h"
+
 #include "editor/forms/clickable_label.h"
 #include "editor/forms/twips.h"
 #include "editor/forms/vb_errors.h"
@@ -39,6 +41,11 @@ void Form1::placeCanvasControls() {
     Timer4.start();
 
     pointEditing.scene.onRepaintNeeded([this] { update(); });
+
+    // Mouse moves reach the window without a button held: the hit test and the commands work
+    // at the last position.
+    setMouseTracking(true);
+    placeCanvasMenus();
 }
 
 void Form1::Command11_Click() { editing::enterPointEditingMode(pointEditing); }
@@ -64,6 +71,10 @@ void Form1::keyPressEvent(QKeyEvent* event) {
     QWidget* focus = QApplication::focusWidget();
     if (focus && focus != this) {
         event->ignore();
+        return;
+    }
+    if (event->key() == Qt::Key_Control) {
+        editing::ctrlKeyDown(pointEditing);
         return;
     }
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {

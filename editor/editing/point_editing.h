@@ -35,6 +35,7 @@ public:
     EditingHost& host;
     EditingState state;
     ViewOptions view;
+    CanvasMenuState menus;
     canvas::CanvasScene scene;
 
     // The point-editing mode: on while the window's updateTimer is enabled.
@@ -61,6 +62,8 @@ public:
     // Modal boxes through the host; while one is open the deferred redraw waits.
     void message(const std::string& text);
     bool askYesNo(const std::string& text);
+    // A canvas pop-up menu through the host; the chosen command has run when it returns.
+    void popupMenu(CanvasMenu menu) { host.popupMenu(menu); }
 
     // A redraw or a modal box is under way: a timer tick now leaves a requested redraw pending.
     bool busy() const { return busy_ > 0; }

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace forms {
@@ -63,6 +64,12 @@ public:
         if (slots_.empty()) raise(ErrorKind::Subscript, "Subscript out of range");
         slots_.push_back(std::move(item));
         return slots_.back();
+    }
+
+    // Inserts item at k (1..n + 1); items k..n move up by one.
+    T& insert(int k, T item = T()) {
+        if (slots_.empty() || k < 1 || k > count() + 1) raise(ErrorKind::Subscript, "Subscript out of range");
+        return *slots_.insert(slots_.begin() + k, std::move(item));
     }
 
     // Removes item k (1..n); later items move down by one.

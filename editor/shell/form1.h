@@ -15,6 +15,7 @@
 #include "editor/forms/common_dialog.h"
 #include "editor/forms/form_services.h"
 #include "editor/forms/object_array.h"
+#include "editor/forms/popup_menu.h"
 #include "editor/forms/list_box.h"
 #include "editor/forms/tab_control.h"
 #include "editor/forms/text_box.h"
@@ -70,6 +71,8 @@ public:
     // Stores the sprite list as it is now; a command calls it after its own checks, before its
     // first change.
     void pushUndoSnapshot() { undoStack.store(sprites); }
+    // "Undo" (Ctrl+Z): the newest snapshot replaces the sprites; "Nothing to undo" without one.
+    void undoThing_Click();
 
     // ---- point editing: the canvas scene, the editing state and the view options ----
     editing::Form1EditingHost editingHost{*this};
@@ -201,6 +204,26 @@ public:
     // The animation editor's "Exit": the point's "Animation" value becomes value.
     void processAnimationValue(const std::string& value);
 
+    // ---- canvas mouse, pop-up menus and commands (each menu item's command is connected in
+    //      one place: Form1::placeCanvasMenus, editor/editing/form1_canvas_menus.cpp) ----
+    void detectPointCollision(bool isRight);
+    void changeMenus();
+    // Opens a canvas pop-up menu at the mouse; the chosen item's command has run when it returns.
+    void popupCanvasMenu(editing::CanvasMenu menu);
+    void createPoint_Click();  // "Point Here"
+    void InsertPointAfter_Click();
+    void InsertPointBefore_Click();
+    void removePoint_Click();  // "Remove"
+    void removePath_Click();
+    void hidePaths_Click();
+    void hidepaths_2_Click();
+    void showPaths_Click();
+    void showpaths_2_Click();
+    void showText_Click();
+    void sio_Current_Click();
+    void sio_first_Click();
+    void sio_None_Click();
+
     // The colour number that colorDisplay shows.
     long colorDisplayValue() const { return colorDisplayValue_; }
 
@@ -317,6 +340,11 @@ public:
     QAction* undoItem = nullptr;
     QAction* tutorialsItem = nullptr;
 
+    // The canvas pop-up menus, never on the menu bar: the canvas menu of an empty spot and the
+    // point menu. Items are found by name (defaultOptions.item("createPoint")).
+    forms::PopupMenu defaultOptions;
+    forms::PopupMenu pointOptions;
+
     // ---- invisible controls ----
     forms::CommonDialog dlg2;  // Save, Save As (and the build's target); the colour dialog
     forms::CommonDialog sDlg;  // the music file
@@ -348,10 +376,18 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void buildMenus();
     void placeCanvasControls();
+    void placeCanvasMenus();
+    // The menus' shown, enabled and checked states from the editing core.
+    void syncCanvasMenus();
     void placeStatusLabel();
     void placeDetailsTab(QWidget* page);
     void placeSpritesTab(QWidget* page);

@@ -27,6 +27,7 @@ class QuietHost : public editing::EditingHost {
 public:
     void message(const std::string&) override {}
     bool askYesNo(const std::string&) override { return false; }
+    void popupMenu(editing::CanvasMenu) override {}
     void updateSpriteList(bool) override {}
     void updatePathStuff(bool) override {}
     bool testFont(const std::string&) override { return true; }

@@ -35,6 +35,7 @@ public:
         calls.push_back("ask " + text);
         return true;
     }
+    void popupMenu(editing::CanvasMenu) override { calls.push_back("popup"); }
     void updateSpriteList(bool updateList) override {
         calls.push_back(std::string("updateSpriteList ") + (updateList ? "True" : "False"));
         if (failViews) throw std::runtime_error("no such sprite");

@@ -1,0 +1,165 @@
+#include "editor/editing/canvas_mouse.h"
+
+#include "editor/editing/coordinates.h"
+#include "editor/editing/hit_test.h"
+#include "editor/editing/selected_items.h"
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace editing {
+
+namespace {
+
+// A position of the window in whole pixels (nearest, halves to even); the window never
+// reports one beyond the 16-bit range, and one that would be is held at its edge.
+std::int16_t wholePixels(float v) {
+    const double rounded = std::nearbyint(static_cast<double>(v));
+    if (!(rounded >= std::numeric_limits<std::int16_t>::min())) return std::numeric_limits<std::int16_t>::min();
+    if (rounded > std::numeric_limits<std::int16_t>::max()) return std::numeric_limits<std::int16_t>::max();
+    return static_cast<std::int16_t>(rounded);
+}
+
+// Every point of the path moved by (dx, dy), or nothing when one would leave the range.
+bool shiftPath(editor::PathRecord& path, long long dx, long long dy) {
+    std::vector<std::pair<std::int16_t, std::int16_t>> moved;
+    moved.reserve(static_cast<std::size_t>(path.points.count()));
+    for (const editor::PointRecord& point : path.points) {
+        const auto x = canvasCoordinate(point.x + dx);
+        const auto y = canvasCoordinate(point.y + dy);
+        if (!x || !y) return false;
+        moved.emplace_back(*x, *y);
+    }
+    std::size_t k = 0;
+    for (editor::PointRecord& point : path.points) {
+        point.x = moved[k].first;
+        point.y = moved[k].second;
+        ++k;
+    }
+    return true;
+}
+
+void hideSelector(PointEditing& e) { e.scene.pointSelector.setVisible(false); }
+
+// A miss of the hit test: with Hide Paths in force the current sprite stays, so that the
+// canvas keeps showing it.
+void clearSelectionAfterMiss(PointEditing& e) {
+    EditingState& s = e.state;
+    if (!s.pathsHidden) s.currentSprite = 0;
+    s.currentPath = 0;
+    s.currentPoint = 0;
+    hideSelector(e);
+    e.plotPoints();
+}
+
+// The left press after the point menu: the path stays too while Hide Paths is in force.
+void clearSelectionAfterPointMenu(PointEditing& e) {
+    EditingState& s = e.state;
+    if (!s.pathsHidden) {
+        s.currentSprite = 0;
+        s.currentPath = 0;
+    }
+    s.currentPoint = 0;
+    hideSelector(e);
+    e.plotPoints();
+}
+
+}  // namespace
+
+void mouseMove(PointEditing& e, float x, float y) {
+    EditingState& s = e.state;
+    if (s.ctrlDown && s.pathDragArmed && s.currentSprite != 0 && s.currentPath != 0 && s.currentPoint != 0) {
+        SelectedItems selected = selectedItems(e.sprites, s);
+        if (selected.point) {
+            const long long dx = static_cast<long long>(std::nearbyint(x - static_cast<float>(s.mouseX)));
+            const long long dy = static_cast<long long>(std::nearbyint(y - static_cast<float>(s.mouseY)));
+            if (shiftPath(*selected.path, dx, dy)) e.plotPoints({.redrawPath = true});
+            s.mouseX = wholePixels(x);
+            s.mouseY = wholePixels(y);
+            return;
+        }
+    }
+    s.mouseX = wholePixels(x);
+    s.mouseY = wholePixels(y);
+    if (!s.draggingPoint || s.currentPoint == 0) return;
+    SelectedItems selected = selectedItems(e.sprites, s);
+    if (!selected.point) return;
+    // No grab offset: the box's top-left corner jumps to the mouse.
+    selected.point->x = s.mouseX;
+    selected.point->y = s.mouseY;
+    e.plotPointsSkippingVisibility({.nolineRedraw = true});
+}
+
+void mouseDown(PointEditing& e, bool rightButton) {
+    if (!e.modeOn()) return;
+    EditingState& s = e.state;
+    if (rightButton) {
+        changeMenus(e);
+        detectPointCollision(e, true);
+        s.pathDragArmed = false;
+        s.draggingPoint = false;
+        return;
+    }
+    if (!s.popupOnPoint) {
+        detectPointCollision(e, false);
+        if (s.currentPoint > 0) s.draggingPoint = true;
+    } else {
+        clearSelectionAfterPointMenu(e);
+        s.popupOnPoint = false;
+    }
+    e.updateOutlines();
+    e.setColors();
+}
+
+void mouseUp(PointEditing& e) {
+    e.state.draggingPoint = false;
+    e.state.pathDragArmed = false;
+    if (!e.modeOn()) return;
+    e.plotPoints();
+    e.updateOutlines();
+}
+
+void detectPointCollision(PointEditing& e, bool isRight) {
+    EditingState& s = e.state;
+    if (const auto hit = hitTestPoint(e.sprites, e.scene, s)) {
+        s.currentPoint = hit->point;
+        s.currentPath = hit->path;
+        s.currentSprite = hit->sprite;
+        if (isRight) {
+            e.popupMenu(CanvasMenu::PointOptions);
+            s.pathDragArmed = false;
+            s.draggingPoint = false;
+            s.popupOnPoint = true;
+            return;
+        }
+        if (s.ctrlDown) s.pathDragArmed = true;
+        e.plotPoints();
+        return;
+    }
+    if (isRight) {
+        const SelectedItems selected = selectedItems(e.sprites, s);
+        e.menus.showTextShown = selected.sprite && isTextSprite(*selected.sprite);
+        e.popupMenu(CanvasMenu::DefaultOptions);
+    }
+    if (s.keepSelectionOnce) {
+        s.keepSelectionOnce = false;
+        return;
+    }
+    clearSelectionAfterMiss(e);
+    s.pathDragArmed = false;
+    s.draggingPoint = false;
+}
+
+void changeMenus(PointEditing& e) {
+    e.menus.pastePathEnabled = !e.state.pathClipboard.name.empty();
+    e.menus.pastePointEnabled = e.state.pointClipboard.has_value();
+}
+
+void ctrlKeyDown(PointEditing& e) { e.state.ctrlDown = true; }
+
+void ctrlKeyUp(PointEditing& e) { e.state.ctrlDown = false; }
+
+void keyboardFocusLost(PointEditing& e) { e.state.ctrlDown = false; }
+
+}  // namespace editing

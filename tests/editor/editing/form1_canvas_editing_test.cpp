@@ -1,0 +1,382 @@
+// Canvas editing in the real editor window, offscreen: synthesised mouse events through a
+// press, a drag and a release, the two pop-up menus as the window builds them (answered by a
+// scripted menu), the middle button, the Ctrl key, Undo by its shortcut, and what New, Load
+// and the recent files do to the undo stack and the view options.
+
+#include "qt_test_support.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using editor_test::EditorSession;
+using Selection = std::vector<int>;
+
+// Ball: (100, 200) (300, 200) (200, 400) on path "Loop" and (600, 300) on path "Other";
+// Star: (600, 100); Hello, a text sprite: (500, 600).
+const char* kScript =
+    "\r\n[scrScript]&Canvas+Test&|1&0&0&0&3&"
+    "<Sprite>&Ball&ball.png&6&2&64&48&A+ball&"
+    "<Path>&3&0&Loop&"
+    "<Point>&&0&100&False&100&200&&"
+    "<Point>&&0&100&False&300&200&&"
+    "<Point>&&0&100&False&200&400&&"
+    "<Path>&1&0&Other&"
+    "<Point>&&0&100&False&600&300&&"
+    "<Sprite>&Star&star.png&3&1&32&32&A+star&"
+    "<Path>&1&0&Still&"
+    "<Point>&&0&100&False&600&100&&"
+    "<Sprite>&Hello&Text&1&1&0&0&Arial&"
+    "<Path>&1&0&Caption&"
+    "<Point>&(99,S:20:255:True:False:False:False)&0&100&False&500&600&&\r\n";
+
+bool tickUntil(const std::function<bool()>& condition) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!condition() && std::chrono::steady_clock::now() < end)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return condition();
+}
+
+// A mouse event as the window system delivers it to the editor window.
+void mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+    QMouseEvent event(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &event);
+}
+
+void key(QWidget* w, QEvent::Type type, Qt::Key k, bool autoRepeat = false) {
+    QKeyEvent event(type, k, type == QEvent::KeyPress && k == Qt::Key_Control ? Qt::ControlModifier : Qt::NoModifier,
+                    QString(), autoRepeat);
+    QApplication::sendEvent(w, &event);
+}
+
+struct CanvasSession : EditorSession {
+    editor::Form1* f = nullptr;
+    CanvasSession() {
+        f = editor();
+        EXPECT_EQ(f->loadAnimatedScreensaver(script("canvas.scc", kScript).string()), 0);
+        f->window()->activateWindow();
+        QTest::mouseClick(f->Command11, Qt::LeftButton);
+        EXPECT_TRUE(tickUntil([this] { return !f->pointEditing.state.redrawPending; }));
+    }
+    void move(QPoint at, Qt::MouseButtons held = Qt::NoButton) {
+        mouse(f, QEvent::MouseMove, at, Qt::NoButton, held);
+    }
+    void press(QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+        move(at);
+        mouse(f, QEvent::MouseButtonPress, at, button, button);
+    }
+    void release(QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+        mouse(f, QEvent::MouseButtonRelease, at, button, Qt::NoButton);
+    }
+    void drag(QPoint from, QPoint to, Qt::MouseButton button = Qt::LeftButton) {
+        press(from, button);
+        move((from + to) / 2, button);
+        move(to, button);
+        release(to, button);
+    }
+    // A right press there; the scripted menu chooses `item` (empty: dismissed).
+    void rightClick(QPoint at, const std::string& item = {}) {
+        answers.popupChoices.push_back(item);
+        press(at, Qt::RightButton);
+        release(at, Qt::RightButton);
+    }
+    Selection selection() const { return {f->currentSprite, f->currentPath, f->currentPoint}; }
+    const editor::PointRecord& point(int sprite, int path, int k) const {
+        return f->sprites.at(sprite).paths.at(path).points.at(k);
+    }
+};
+
+bool isRed(QRgb pixel) { return qRed(pixel) > 200 && qGreen(pixel) < 60 && qBlue(pixel) < 60; }
+
+TEST(CanvasEditingWindow, APressDragAndReleaseMoveThePointAndThePaintedScene) {
+    CanvasSession s;
+    editor::Form1* f = s.f;
+    EXPECT_TRUE(f->hasMouseTracking());
+    s.drag(QPoint(305, 205), QPoint(420, 330));
+    EXPECT_EQ(s.selection(), (Selection{1, 1, 2}));
+    EXPECT_EQ(s.point(1, 1, 2).x, 420);
+    EXPECT_EQ(s.point(1, 1, 2).y, 330);
+    EXPECT_EQ(s.point(1, 1, 1).x, 100);
+    EXPECT_FALSE(f->pointEditing.state.draggingPoint);
+    EXPECT_TRUE(f->undoStack.empty());
+    EXPECT_TRUE(tickUntil([f] { return f->pointSelector.visible(); }));
+
+    const QImage picture = f->grab().toImage();
+    ASSERT_EQ(picture.size(), QSize(1024, 768));
+    EXPECT_EQ(picture.pixel(423, 333), qRgb(0, 0, 0));        // the box where the point was dropped
+    EXPECT_EQ(picture.pixel(303, 203), qRgb(255, 255, 255));  // nothing left where it was
+    // The current path's segments run to the new place: from point 1 and on to point 3.
+    int intoPoint = 0;
+    for (int dy = -2; dy <= 2; ++dy) intoPoint += isRed(picture.pixel(268, 273 + dy)) ? 1 : 0;
+    EXPECT_GT(intoPoint, 0);
+    int onToPoint3 = 0;
+    for (int dy = -2; dy <= 2; ++dy) onToPoint3 += isRed(picture.pixel(318, 373 + dy)) ? 1 : 0;
+    EXPECT_GT(onToPoint3, 0);
+    // The old segment from point 1 to (300, 200) is gone.
+    EXPECT_FALSE(isRed(picture.pixel(200, 208)));
+    // The selection marker around the dropped point.
+    EXPECT_FLOAT_EQ(f->pointSelector.left(), 411);
+    EXPECT_FLOAT_EQ(f->pointSelector.top(), 321);
+}
+
+TEST(CanvasEditingWindow, TheMiddleButtonActsAsTheLeftAndPressesWaitForTheMode) {
+    CanvasSession s;
+    s.drag(QPoint(605, 105), QPoint(650, 150), Qt::MiddleButton);
+    EXPECT_EQ(s.selection(), (Selection{2, 1, 1}));
+    EXPECT_EQ(s.point(2, 1, 1).x, 650);
+
+    // In the properties view a press does nothing; moves are still followed.
+    s.f->leavePointEditingMode();
+    s.press(QPoint(105, 205));
+    s.release(QPoint(105, 205));
+    EXPECT_EQ(s.selection(), (Selection{-1, 0, 1}));
+    EXPECT_EQ(s.f->pointEditing.state.mouseX, 105);
+    EXPECT_TRUE(s.answers.popups.empty());
+}
+
+TEST(CanvasEditingWindow, TheWindowTakesTheKeysOnlyInTheModeAndCtrlFollowsTheRealRelease) {
+    CanvasSession s;
+    editor::Form1* f = s.f;
+    EXPECT_EQ(f->focusPolicy(), Qt::ClickFocus);
+    s.press(QPoint(700, 700));
+    s.release(QPoint(700, 700));
+    EXPECT_EQ(QApplication::focusWidget(), f);
+
+    key(f, QEvent::KeyPress, Qt::Key_Control);
+    EXPECT_TRUE(f->pointEditing.state.ctrlDown);
+    key(f, QEvent::KeyRelease, Qt::Key_Control, true);  // auto-repeat
+    EXPECT_TRUE(f->pointEditing.state.ctrlDown);
+    // A Ctrl drag moves the whole path.
+    s.drag(QPoint(305, 205), QPoint(315, 215));
+    EXPECT_EQ(s.point(1, 1, 1).x, 110);
+    EXPECT_EQ(s.point(1, 1, 3).y, 410);
+    EXPECT_EQ(s.point(1, 2, 1).x, 600);  // the sprite's other path stays
+
+    // The focus goes elsewhere while Ctrl is held and let go: a later plain drag moves one point.
+    f->theTab->show();
+    f->spr_Name->setFocus();
+    ASSERT_TRUE(tickUntil([f] { return QApplication::focusWidget() == f->spr_Name; }));
+    EXPECT_FALSE(f->pointEditing.state.ctrlDown);
+    f->theTab->hide();
+    s.drag(QPoint(315, 215), QPoint(350, 250));
+    EXPECT_EQ(s.point(1, 1, 2).x, 350);
+    EXPECT_EQ(s.point(1, 1, 1).x, 110);
+
+    f->leavePointEditingMode();
+    EXPECT_EQ(f->focusPolicy(), Qt::NoFocus);
+}
+
+// Name and caption of every item in menu order, a submenu's items after its own.
+void flatten(const std::vector<forms::MenuItem>& items, std::vector<const forms::MenuItem*>& out) {
+    for (const forms::MenuItem& item : items) {
+        out.push_back(&item);
+        flatten(item.items, out);
+    }
+}
+
+std::vector<std::pair<std::string, std::string>> namesAndCaptions(const forms::PopupMenu& menu) {
+    std::vector<const forms::MenuItem*> items;
+    flatten(menu.items, items);
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const forms::MenuItem* item : items) out.emplace_back(item->name, item->caption.toStdString());
+    return out;
+}
+
+TEST(CanvasEditingWindow, ThePointMenuHasEveryItemInOrderShownAndEnabled) {
+    CanvasSession s;
+    s.rightClick(QPoint(105, 205));
+    ASSERT_EQ(s.answers.popups.size(), 1u);
+    const forms::PopupMenu& menu = s.answers.popups[0];
+    EXPECT_EQ(menu.name, "pointOptions");
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"pointEffects", "Effects"},
+        {"removePoint", "Remove                            Del"},
+        {"cutpoint", "Cut Point                     Ctrl+X"},
+        {"copyPoint", "Copy Point                  Ctrl+C"},
+        {"cutPath", "Cut Path                    Shift+X"},
+        {"copyPath", "Copy Path                 Shift+C"},
+        {"cutSprite", "Cut Sprite                     Alt+X"},
+        {"copySprite", "Copy Sprite                  Alt+C"},
+        {"InsertPointAfter", "Insert Point After"},
+        {"InsertPointBefore", "Insert Point Before"},
+        {"showpaths", "Show Paths"},
+        {"hidepaths", "Hide Paths"},
+        {"sio", "Show Image Outline"},
+        {"sio_Current", "For the current point"},
+        {"sio_first", "For the first point"},
+        {"sio_None", "Not at all."},
+        {"selectSound", "Select Sound"},
+        {"removePath", "Remove Path"},
+    };
+    EXPECT_EQ(namesAndCaptions(menu), expected);
+    std::vector<const forms::MenuItem*> items;
+    flatten(menu.items, items);
+    for (const forms::MenuItem* item : items) {
+        EXPECT_EQ(item->visible, item->name != "removePath") << item->name;
+        EXPECT_TRUE(item->enabled) << item->name;
+    }
+    EXPECT_EQ(menu.items[12].items.size(), 3u);  // the outline choices in their submenu
+    EXPECT_TRUE(menu.item("sio_None")->checked);
+    EXPECT_FALSE(menu.item("sio_first")->checked);
+    EXPECT_FALSE(menu.item("sio_Current")->checked);
+}
+
+TEST(CanvasEditingWindow, TheCanvasMenuHasEveryItemInOrderAndItsPasteItemsFollowTheClipboards) {
+    CanvasSession s;
+    editor::Form1* f = s.f;
+    f->currentSprite = 1;
+    s.rightClick(QPoint(800, 500));
+    ASSERT_EQ(s.answers.popups.size(), 1u);
+    const forms::PopupMenu& menu = s.answers.popups[0];
+    EXPECT_EQ(menu.name, "defaultOptions");
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"createPoint", "Point Here                           P"},
+        {"pastePoint_Default", "Paste Point Here         Ctrl+V"},
+        {"pastePath_Default", "Paste Path Here        Shift+V"},
+        {"pasteSprite", "Paste Sprite Here         Alt+V"},
+        {"showpaths_2", "Show Paths"},
+        {"hidepaths_2", "Hide Paths"},
+        {"showText", "Show Text"},
+        {"hGuideline", "Horizontal Guideline    Ctrl+G"},
+        {"vGuideline", "Vertical Guideline       Shift+G"},
+    };
+    EXPECT_EQ(namesAndCaptions(menu), expected);
+    for (const forms::MenuItem& item : menu.items) {
+        const bool paste = item.name == "pastePoint_Default" || item.name == "pastePath_Default";
+        EXPECT_EQ(item.visible, item.name != "showText") << item.name;
+        EXPECT_EQ(item.enabled, !paste) << item.name;
+    }
+
+    // With a text sprite current "Show Text" shows, checked; with copies on the clipboards the
+    // paste items are enabled.
+    f->pointEditing.state.pathClipboard.name = "Loop";
+    f->pointEditing.state.pointClipboard = s.point(1, 1, 1);
+    f->currentSprite = 3;
+    s.rightClick(QPoint(800, 500));
+    const forms::PopupMenu& second = s.answers.popups[1];
+    EXPECT_TRUE(second.item("showText")->visible);
+    EXPECT_TRUE(second.item("showText")->checked);
+    EXPECT_TRUE(second.item("pastePoint_Default")->enabled);
+    EXPECT_TRUE(second.item("pastePath_Default")->enabled);
+}
+
+TEST(CanvasEditingWindow, ChosenItemsRunTheirCommandsBeforeTheMenuCloses) {
+    CanvasSession s;
+    editor::Form1* f = s.f;
+    s.press(QPoint(305, 205));
+    s.release(QPoint(305, 205));
+    // Point Here at the spot of the right press; the selection stays.
+    s.rightClick(QPoint(800, 500), "createPoint");
+    ASSERT_EQ(f->sprites.at(1).paths.at(1).points.count(), 4);
+    EXPECT_EQ(s.point(1, 1, 4).x, 800);
+    EXPECT_EQ(s.point(1, 1, 4).y, 500);
+    EXPECT_EQ(s.selection(), (Selection{1, 1, 2}));
+
+    // The outline choice in the submenu; the check mark moves.
+    s.rightClick(QPoint(305, 205), "sio_first");
+    EXPECT_EQ(f->pointEditing.view.outline, canvas::OutlineChoice::FirstPoint);
+    EXPECT_TRUE(f->imageLine(1).visible());
+    EXPECT_TRUE(f->pointOptions.item("sio_first")->checked);
+    EXPECT_FALSE(f->pointOptions.item("sio_None")->checked);
+    s.press(QPoint(700, 700));  // after the point menu: only clears
+    s.release(QPoint(700, 700));
+
+    // "Show Text" with the text sprite current: the check mark turns over.
+    f->currentSprite = 3;
+    s.rightClick(QPoint(900, 650), "showText");
+    EXPECT_FALSE(f->pointEditing.view.showText);
+    EXPECT_FALSE(f->defaultOptions.item("showText")->checked);
+
+    // Hide Paths from the point menu; items not connected yet do nothing.
+    s.rightClick(QPoint(605, 105), "hidepaths");
+    EXPECT_TRUE(f->pointEditing.state.pathsHidden);
+    s.rightClick(QPoint(605, 105), "cutSprite");
+    EXPECT_EQ(f->sprites.count(), 3);
+    EXPECT_TRUE(s.answers.messages.empty());
+}
+
+TEST(CanvasEditingWindow, CtrlZUndoesAndSaysWhenThereIsNothingToUndo) {
+    CanvasSession s;
+    editor::Form1* f = s.f;
+    EXPECT_FALSE(f->editMenu->menuAction()->isVisible());
+    s.press(QPoint(305, 205));
+    s.release(QPoint(305, 205));
+    s.rightClick(QPoint(800, 500), "createPoint");
+    s.rightClick(QPoint(305, 205), "removePoint");
+    ASSERT_EQ(f->sprites.at(1).paths.at(1).points.count(), 3);
+    ASSERT_EQ(f->undoStack.size(), 2u);
+
+    QTest::keyClick(f, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(f->sprites.at(1).paths.at(1).points.count(), 4);
+    EXPECT_EQ(f->currentSprite, -1);
+    EXPECT_EQ(f->spr_List->listIndex(), -1);
+    EXPECT_TRUE(tickUntil([f] { return !f->pointEditing.state.redrawPending; }));
+    EXPECT_TRUE(f->aPoint(4).visible());
+    EXPECT_FLOAT_EQ(f->aPoint(4).left(), 800);
+    QTest::keyClick(f, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(f->sprites.at(1).paths.at(1).points.count(), 3);
+    EXPECT_TRUE(s.answers.messages.empty());
+    QTest::keyClick(f, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(s.answers.messages, (std::vector<QString>{"Nothing to undo"}));
+}
+
+TEST(CanvasEditingWindow, RemovePathAndPointAskAndRefuseWordForWord) {
+    CanvasSession s;
+    editor::Form1* f = s.f;
+    s.rightClick(QPoint(105, 205), "removePoint");
+    ASSERT_EQ(s.answers.messages.size(), 1u);
+    EXPECT_EQ(s.answers.messages[0].toStdString(), "You cannot delete the first point of the first path!");
+    s.press(QPoint(900, 700));
+    s.release(QPoint(900, 700));
+    s.answers.yesNoAnswers = {true};
+    s.rightClick(QPoint(605, 305), "removePoint");  // the first point of path 2
+    ASSERT_EQ(s.answers.questions.size(), 1u);
+    EXPECT_EQ(s.answers.questions[0].toStdString(), "This will delete the selected path, proceed?");
+    EXPECT_EQ(f->sprites.at(1).paths.count(), 1);
+    // Ball has one path left: Remove Path refuses it, before it looks at the stale path number.
+    f->removePath_Click();
+    EXPECT_EQ(s.answers.messages.back().toStdString(), "You cannot delete the only path!");
+    f->currentSprite = 0;
+    f->removePath_Click();
+    EXPECT_EQ(s.answers.messages.back().toStdString(), "You must select a path.");
+    EXPECT_EQ(f->sprites.at(1).paths.count(), 1);
+}
+
+TEST(CanvasEditingWindow, NewLoadAndRecentFilesEmptyTheUndoStackAndKeepTheViewOptions) {
+    CanvasSession s;
+    editor::Form1* f = s.f;
+    const std::string file = s.script("second.scc", kScript).string();
+    f->sio_first_Click();
+    f->showText_Click();
+    auto storeOne = [&] {
+        f->currentSprite = 1;
+        f->currentPath = 1;
+        f->createPoint_Click();
+        ASSERT_FALSE(f->undoStack.empty());
+    };
+    storeOne();
+    ASSERT_EQ(f->loadAnimatedScreensaver(file), 0);
+    EXPECT_TRUE(f->undoStack.empty());
+    storeOne();
+    s.frame->NAS_Click();
+    EXPECT_TRUE(f->undoStack.empty());
+    storeOne();
+    s.frame->addRecentFile(file, "second.scc");
+    s.frame->RecentFile_Click(0);
+    ASSERT_EQ(s.editor(), f);
+    EXPECT_TRUE(f->undoStack.empty());
+    EXPECT_EQ(f->pointEditing.view.outline, canvas::OutlineChoice::FirstPoint);
+    EXPECT_FALSE(f->pointEditing.view.showText);
+}
+
+}  // namespace
