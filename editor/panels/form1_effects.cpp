@@ -248,6 +248,8 @@ void Form1::Command10_Click() {
 void Form1::Command12_Click() {
     effectFrame->hide();
     pauseCanvasForPanel(false);
+    // The canvas keys reach the window again.
+    setFocus();
 }
 
 void Form1::closePointEditors() {

@@ -191,6 +191,11 @@ public:
     // point-editing mode left, and no edit may reach a point of another document.
     void closePointEditors();
 
+    // ---- sound window ----
+    void selectSound_Click();  // the point pop-up's "Select Sound"
+    // The sound window's "Ok": the current point's sound string becomes final.
+    void processSoundInput(const std::string& final);
+
     // ---- animation editor ----
     void launchAniEditor_Click();
     // The animation editor's "Exit": the point's "Animation" value becomes value.

@@ -248,3 +248,34 @@ TEST(EffectPanel, TheCanvasWaitsWhileThePanelIsOpenAndLeavingTheModeClosesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EffectPanel, SetColorTakesTheChosenColourAndACancelledDialogChangesNothing) {
+    EffectsSession s;
+    editor::Form1* f = s.openPanelOn(2);
+    s.choose("Set Color");
+    ASSERT_TRUE(f->ef_ColorChooser->isVisible());
+    // Pure blue: red + 256 x green + 65536 x blue.
+    s.answers.colorAnswers.push_back(16711680L);
+    s.click(f->ef_ColorChooser);
+    EXPECT_EQ(f->effectParamText->text(), "16711680");
+    EXPECT_EQ(s.savedEffects(2), "");  // the point lacks the effect until Add
+    s.click(f->Command9);
+    EXPECT_EQ(s.savedEffects(2), "(26,16711680)");
+    EXPECT_TRUE(f->effectUsed->isChecked());
+
+    // The dialog starts from the point's colour; a new one is stored at once.
+    s.answers.colorAnswers.push_back(255L);
+    s.click(f->ef_ColorChooser);
+    ASSERT_EQ(s.answers.colorPresets.size(), 2u);
+    EXPECT_EQ(s.answers.colorPresets[1], 16711680L);
+    EXPECT_EQ(s.savedEffects(2), "(26,255)");
+
+    // Cancel: the box and the point keep what they had.
+    s.click(f->ef_ColorChooser);
+    EXPECT_EQ(f->effectParamText->text(), "255");
+    EXPECT_EQ(s.savedEffects(2), "(26,255)");
+}
+
+}  // namespace
