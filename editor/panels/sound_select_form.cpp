@@ -10,9 +10,9 @@ namespace editor {
 
 namespace {
 
-// The window's client area inside its border and title, in twips.
+// The window's client area, in twips: the controls with a margin below the buttons.
 constexpr int kClientWidthTwips = 4410;
-constexpr int kClientHeightTwips = 1320;
+constexpr int kClientHeightTwips = 1695;
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "effects_session.h"
 
 #include "editor/panels/animation_editor.h"
+#include "editor/panels/sound_select_form.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -68,6 +69,15 @@ int main(int argc, char** argv) {
     }
 
     f->Command12_Click();
+    // The sound window of point 3, over the frame window.
+    s.select(3);
+    f->selectSound_Click();
+    auto* sound = s.frame->findChild<editor::SoundSelectForm*>();
+    if (!sound) return 1;
+    save(sound, prefix + "-sound.png");
+    sound->close();
+    settle();
+
     s.openPanelOn(4);
     QTest::mouseClick(f->launchAniEditor, Qt::LeftButton);
     auto* window = s.frame->findChild<editor::Form3*>();
