@@ -71,7 +71,7 @@ void Form1::placeCanvasMenus() {
         item(this, "showpaths", "Show Paths", &Form1::showPaths_Click),
         item(this, "hidepaths", "Hide Paths", &Form1::hidePaths_Click),
         outline,
-        item(this, "selectSound", "Select Sound", nullptr),
+        item(this, "selectSound", "Select Sound", &Form1::selectSound_Click),
         removePath,
     };
     syncCanvasMenus();
