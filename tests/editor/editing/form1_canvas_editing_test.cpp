@@ -6,6 +6,7 @@
 #include "qt_test_support.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTest>
@@ -296,6 +297,27 @@ TEST(CanvasEditingWindow, ChosenItemsRunTheirCommandsBeforeTheMenuCloses) {
     s.rightClick(QPoint(900, 650), "showText");
     EXPECT_FALSE(f->pointEditing.view.showText);
     EXPECT_FALSE(f->defaultOptions.item("showText")->checked);
+
+    // "Effects" opens the effect panel on the point; the canvas takes no presses meanwhile.
+    s.rightClick(QPoint(605, 105), "pointEffects");
+    EXPECT_TRUE(f->effectPanelOpen());
+    EXPECT_FALSE(f->updateTimer.isActive());
+    s.press(QPoint(105, 205));
+    s.release(QPoint(105, 205));
+    EXPECT_EQ(s.selection(), (Selection{2, 1, 1}));
+    f->Command12_Click();  // "Done"
+    ASSERT_TRUE(f->updateTimer.isActive());
+    s.press(QPoint(900, 700));  // after the point menu: only clears
+    s.release(QPoint(900, 700));
+
+    // "Select Sound" opens the sound window over the hidden editor window.
+    s.rightClick(QPoint(605, 105), "selectSound");
+    EXPECT_TRUE(f->parentWidget()->isHidden());
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QDialog*>(w) && w->isVisible()) w->close();
+    EXPECT_TRUE(tickUntil([f] { return !f->parentWidget()->isHidden(); }));
+    s.press(QPoint(900, 700));  // after the point menu: only clears
+    s.release(QPoint(900, 700));
 
     // Hide Paths from the point menu; items not connected yet do nothing.
     s.rightClick(QPoint(605, 105), "hidepaths");
