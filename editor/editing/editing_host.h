@@ -41,6 +41,11 @@ public:
     // The point-editing mode is on exactly while the window's updateTimer is enabled.
     virtual bool updateTimerEnabled() const = 0;
     virtual void setUpdateTimerEnabled(bool enabled) = 0;
+
+    // The window's inner width and height in pixels (across which guidelines are drawn): the
+    // canvas while the point-editing mode shows it.
+    virtual int scaleWidth() const { return 1024; }
+    virtual int scaleHeight() const { return 768; }
 };
 
 }  // namespace editing

@@ -1,8 +1,7 @@
 // The editor window's two canvas pop-up menus and the hidden Edit menu's Undo: every item with
 // its caption, in menu order, and the one place where each item's command is connected.
 //
-// An item whose command is not connected yet shows and is enabled as its menu says, and does
-// nothing when chosen. Connecting it is one line here: its handler in place of nullptr.
+// The item that holds a submenu ("Show Image Outline") has no command of its own.
 
 #include "editor/shell/form1.h"
 
@@ -38,14 +37,14 @@ void Form1::placeCanvasMenus() {
     defaultOptions.name = "defaultOptions";
     defaultOptions.items = {
         item(this, "createPoint", "Point Here                           P", &Form1::createPoint_Click),
-        item(this, "pastePoint_Default", "Paste Point Here         Ctrl+V", nullptr),
-        item(this, "pastePath_Default", "Paste Path Here        Shift+V", nullptr),
-        item(this, "pasteSprite", "Paste Sprite Here         Alt+V", nullptr),
+        item(this, "pastePoint_Default", "Paste Point Here         Ctrl+V", &Form1::pastePoint_Default_Click),
+        item(this, "pastePath_Default", "Paste Path Here        Shift+V", &Form1::pastePath_Default_Click),
+        item(this, "pasteSprite", "Paste Sprite Here         Alt+V", &Form1::pasteSprite_Click),
         item(this, "showpaths_2", "Show Paths", &Form1::showpaths_2_Click),
         item(this, "hidepaths_2", "Hide Paths", &Form1::hidepaths_2_Click),
         item(this, "showText", "Show Text", &Form1::showText_Click),
-        item(this, "hGuideline", "Horizontal Guideline    Ctrl+G", nullptr),
-        item(this, "vGuideline", "Vertical Guideline       Shift+G", nullptr),
+        item(this, "hGuideline", "Horizontal Guideline    Ctrl+G", &Form1::hGuideline_click),
+        item(this, "vGuideline", "Vertical Guideline       Shift+G", &Form1::vGuideline_Click),
     };
 
     forms::MenuItem outline = item(this, "sio", "Show Image Outline", nullptr);
@@ -60,12 +59,12 @@ void Form1::placeCanvasMenus() {
     pointOptions.items = {
         item(this, "pointEffects", "Effects", &Form1::pointEffects_Click),
         item(this, "removePoint", "Remove                            Del", &Form1::removePoint_Click),
-        item(this, "cutpoint", "Cut Point                     Ctrl+X", nullptr),
-        item(this, "copyPoint", "Copy Point                  Ctrl+C", nullptr),
-        item(this, "cutPath", "Cut Path                    Shift+X", nullptr),
-        item(this, "copyPath", "Copy Path                 Shift+C", nullptr),
-        item(this, "cutSprite", "Cut Sprite                     Alt+X", nullptr),
-        item(this, "copySprite", "Copy Sprite                  Alt+C", nullptr),
+        item(this, "cutpoint", "Cut Point                     Ctrl+X", &Form1::cutpoint_Click),
+        item(this, "copyPoint", "Copy Point                  Ctrl+C", &Form1::copyPoint_Click),
+        item(this, "cutPath", "Cut Path                    Shift+X", &Form1::cutPath_Click),
+        item(this, "copyPath", "Copy Path                 Shift+C", &Form1::copyPath_Click),
+        item(this, "cutSprite", "Cut Sprite                     Alt+X", &Form1::cutSprite_Click),
+        item(this, "copySprite", "Copy Sprite                  Alt+C", &Form1::copySprite_Click),
         item(this, "InsertPointAfter", "Insert Point After", &Form1::InsertPointAfter_Click),
         item(this, "InsertPointBefore", "Insert Point Before", &Form1::InsertPointBefore_Click),
         item(this, "showpaths", "Show Paths", &Form1::showPaths_Click),

@@ -74,4 +74,8 @@ void Form1EditingHost::setUpdateTimerEnabled(bool enabled) {
     else form_.updateTimer.stop();
 }
 
+int Form1EditingHost::scaleWidth() const { return form_.width(); }
+
+int Form1EditingHost::scaleHeight() const { return form_.height(); }
+
 }  // namespace editing

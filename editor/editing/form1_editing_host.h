@@ -26,6 +26,8 @@ public:
     bool tabsVisible() const override;
     bool updateTimerEnabled() const override;
     void setUpdateTimerEnabled(bool enabled) override;
+    int scaleWidth() const override;
+    int scaleHeight() const override;
 
 private:
     editor::Form1& form_;

@@ -11,7 +11,6 @@
 #include "editor/forms/vb_errors.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 
 namespace editor {
 
@@ -65,23 +64,5 @@ void Form1::updateTimer_Timer() {
 void Form1::Timer4_Timer() { editing::placeSelectionMarker(pointEditing); }
 
 void Form1::escWarning_Click() { escWarning->hide(); }
-
-void Form1::keyPressEvent(QKeyEvent* event) {
-    // Keys typed into a control are the control's: the window does not preview them.
-    QWidget* focus = QApplication::focusWidget();
-    if (focus && focus != this) {
-        event->ignore();
-        return;
-    }
-    if (event->key() == Qt::Key_Control) {
-        editing::ctrlKeyDown(pointEditing);
-        return;
-    }
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        forms::guardEvent("Form1.Form_KeyDown", [this] { leavePointEditingMode(); });
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
 
 }  // namespace editor

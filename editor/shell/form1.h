@@ -224,6 +224,25 @@ public:
     void sio_first_Click();
     void sio_None_Click();
 
+    // ---- canvas clipboards, guidelines and keys ----
+    void copyPath_Click();
+    void copyPoint_Click();
+    void copySprite_Click();
+    void cutPath_Click();
+    void cutpoint_Click();
+    void cutSprite_Click();
+    void pastePath_Default_Click();
+    void pastePoint_Default_Click();
+    void pasteSprite_Click();
+    void hGuideline_click();
+    void vGuideline_Click();
+    void snapToGuidelines();
+    void removeGuidelineAtMouse();
+    // The window's own key press (the key code as editing::key names it, the modifier mask as
+    // editing::modifier sums it): runs the key table's command. Keys reach it only while none
+    // of the window's controls has the focus and the effect panel is closed.
+    void Form_KeyDown(int KeyCode, int Shift);
+
     // The colour number that colorDisplay shows.
     long colorDisplayValue() const { return colorDisplayValue_; }
 

@@ -1,5 +1,7 @@
 #include "qt_test_support.h"
 
+#include <chrono>
+
 #include <QFileInfo>
 
 #include <atomic>
@@ -201,6 +203,13 @@ std::filesystem::path EditorSession::script(const std::string& name, const std::
 void flushDeletes() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
+}
+
+bool tickUntil(const std::function<bool()>& condition) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!condition() && std::chrono::steady_clock::now() < end)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return condition();
 }
 
 }  // namespace editor_test

@@ -138,4 +138,8 @@ struct EditorSession {
 // Lets deleted windows go.
 void flushDeletes();
 
+// Lets the windows' events and timers run until the condition holds (at most a few seconds on
+// a busy machine); whether it holds.
+bool tickUntil(const std::function<bool()>& condition);
+
 }  // namespace editor_test

@@ -34,6 +34,8 @@ public:
     int spriteListRefills = 0;
     bool timer = false;
     bool tabs = true;
+    int width = 1024;  // the window's inner size
+    int height = 768;
 
     void message(const std::string& text) override { messages.push_back(text); }
     bool askYesNo(const std::string& text) override;
@@ -48,6 +50,8 @@ public:
     bool tabsVisible() const override { return tabs; }
     bool updateTimerEnabled() const override { return timer; }
     void setUpdateTimerEnabled(bool enabled) override { timer = enabled; }
+    int scaleWidth() const override { return width; }
+    int scaleHeight() const override { return height; }
 };
 
 // A document in the point-editing mode, its canvas drawn once.

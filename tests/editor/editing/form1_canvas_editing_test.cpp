@@ -41,12 +41,7 @@ const char* kScript =
     "<Path>&1&0&Caption&"
     "<Point>&(99,S:20:255:True:False:False:False)&0&100&False&500&600&&\r\n";
 
-bool tickUntil(const std::function<bool()>& condition) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!condition() && std::chrono::steady_clock::now() < end)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return condition();
-}
+using editor_test::tickUntil;
 
 // A mouse event as the window system delivers it to the editor window.
 void mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
@@ -319,11 +314,15 @@ TEST(CanvasEditingWindow, ChosenItemsRunTheirCommandsBeforeTheMenuCloses) {
     s.press(QPoint(900, 700));  // after the point menu: only clears
     s.release(QPoint(900, 700));
 
-    // Hide Paths from the point menu; items not connected yet do nothing.
+    // Hide Paths and Show Paths from the point menu; then Cut Sprite takes the sprite under the
+    // press out.
     s.rightClick(QPoint(605, 105), "hidepaths");
     EXPECT_TRUE(f->pointEditing.state.pathsHidden);
+    s.rightClick(QPoint(605, 105), "showpaths");
+    EXPECT_FALSE(f->pointEditing.state.pathsHidden);
     s.rightClick(QPoint(605, 105), "cutSprite");
-    EXPECT_EQ(f->sprites.count(), 3);
+    EXPECT_EQ(f->sprites.count(), 2);
+    EXPECT_EQ(f->pointEditing.state.spriteClipboard.name, "Star");
     EXPECT_TRUE(s.answers.messages.empty());
 }
 

@@ -36,13 +36,7 @@ void tick(int ms = 50) {
     while (std::chrono::steady_clock::now() < end) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-// Lets the timers tick until the condition holds (at most a few seconds on a busy machine).
-bool tickUntil(const std::function<bool()>& condition) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!condition() && std::chrono::steady_clock::now() < end)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return condition();
-}
+using editor_test::tickUntil;
 
 struct EditingSession : EditorSession {
     editor::Form1* f = nullptr;
