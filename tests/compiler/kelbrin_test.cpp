@@ -8,13 +8,15 @@
 namespace {
 
 namespace fs = std::filesystem;
+// Media bytes hold NULs: the literal operator counts them with the rest.
+using namespace std::string_literals;
 using testing_support::filesIn;
 using testing_support::readFile;
 using testing_support::runProgram;
 using testing_support::TempFolder;
 using testing_support::writeFile;
 
-const std::string kCore("#!core\0bytes<image>[interpreter]\0", 32);
+const std::string kCore = "#!core\0bytes<image>[interpreter]\0"s;
 
 class KelbrinTest : public ::testing::Test {
 protected:
@@ -46,9 +48,9 @@ protected:
 
 TEST_F(KelbrinTest, BuildsTheScreensaverByteForByte)
 {
-    const std::string ball("PNG\0\r\n<end>\r<en[int\n", 22);
-    const std::string ding("RIFF\0<end>\r\n<en<image>x", 23);   // "<end>" and a marker inside a sound
-    const std::string song("ID3\0\0\n\n", 7);
+    const std::string ball = "PNG\0\r\n<end>\r<en[int\n"s;
+    const std::string ding = "RIFF\0<end>\r\n<en<image>x"s;   // "<end>" and a marker inside a sound
+    const std::string song = "ID3\0\0\n\n"s;
     writeFile(media / "ball.png", ball);
     writeFile(media / "ding.wav", ding);
     writeFile(media / "song.mp3", song);
@@ -167,8 +169,8 @@ TEST_F(KelbrinTest, WhatTheCompilerWritesComesBackWhole)
     // A real program of ours as the core: it extracts the package appended to it.
     fs::remove(program / "Ostrel.scr");
     fs::copy_file(PACKAGE_PROBE, program / "Ostrel.scr");
-    const std::string picture("\x89PNG\0<end>\r\n<en[int\0<image", 28);
-    const std::string sound("RIFF<end>\0\0", 11);
+    const std::string picture = "\x89PNG\0<end>\r\n<en[int\0<image"s;
+    const std::string sound = "RIFF<end>\0\0"s;
     writeFile(media / "pic.png", picture);
     writeFile(media / "beep.wav", sound);
     const std::string m = media.path().string();
@@ -217,7 +219,7 @@ TEST_P(KelbrinFailure, ReportsAndWritesNoScreensaver)
     writeFile(media / "pic.png", "PIC");
     if (c.script) {
         std::string script = c.script;
-        writeFile(media / "bad.wav", std::string("RIFF<end><image>more", 20));
+        writeFile(media / "bad.wav", "RIFF<end><image>more"s);
         // The same bytes across the compiler's 1 MiB reading blocks.
         writeFile(media / "seam.wav", std::string((1 << 20) - 7, '\0') + "<end><image>x");
         for (const auto& [key, file] : {std::pair{"MEDIA", "pic.png"}, std::pair{"BAD", "bad.wav"},

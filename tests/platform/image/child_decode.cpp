@@ -1,5 +1,7 @@
 #include "child_decode.h"
 
+#include "support/sanitizers.h"
+
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -13,18 +15,6 @@
 namespace image_testing {
 
 namespace {
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-
 // A field of /proc/self/status in bytes ("VmHWM", "VmSize"); 0 when absent.
 std::uint64_t statusBytes(const char* field)
 {
@@ -89,7 +79,7 @@ struct Report {
 
 bool childMeasuresMemory()
 {
-    return !kAddressSanitizer;
+    return !testing_support::kAddressSanitizer;
 }
 
 ChildDecode decodeInChild(const std::vector<std::uint8_t>& bytes, Decoder decoder)

@@ -2,6 +2,7 @@
 // each run on an X server of its own and ended with real input.
 
 #include "support/private_x_server.h"
+#include "support/sanitizers.h"
 #include "show_package.h"
 
 #include <gtest/gtest.h>
@@ -595,6 +596,9 @@ void writeLyingBmp(const fs::path& file)
 
 TEST_F(ProgramRun, ImagesTooLargeForTheMemoryLeftAreOnlyNotFoundAndTheShowFilesStillGo)
 {
+    if (testing_support::kAddressSanitizer)
+        GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space for its shadow memory: "
+                        "the program cannot start under an address-space limit";
     ASSERT_TRUE(x_.start(1024, 768));
     // The address space the show needs, measured on a run without the large images.
     ASSERT_NO_FATAL_FAILURE(launch(build(rectangleShow())));
