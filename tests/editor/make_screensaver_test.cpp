@@ -8,6 +8,7 @@
 
 #include "support/private_x_server.h"
 #include "support/run_program.h"
+#include "support/sanitizers.h"
 
 #include <QImage>
 #include <QPointer>
@@ -251,9 +252,11 @@ class MakeScreensaverClosed : public MakeScreensaver, public ::testing::WithPara
 // of the closed window is used afterwards.
 TEST_P(MakeScreensaverClosed, StopsTheCompilerCleansUpAndThenCloses) {
     ASSERT_NO_FATAL_FAILURE(start("echo media > brelquarnscrtemp_star.png\necho $$ > \"" + (user / "pid").string() +
-                                  "\"\nexec sleep 4\n"));
+                                  "\"\nexec sleep 30\n"));
     ASSERT_NO_FATAL_FAILURE(loadScript());
-    form->buildTimeLimit = 1s;
+    // Far beyond the close: a build that waited for the compiler or its time limit shows,
+    // however busy the machine.
+    form->buildTimeLimit = 20s;
     writeBytes(user / "stars.scr", kOldTarget);
     session->answers.answerFile(user / "stars.scr");
 
@@ -265,7 +268,7 @@ TEST_P(MakeScreensaverClosed, StopsTheCompilerCleansUpAndThenCloses) {
     });
     const auto began = std::chrono::steady_clock::now();
     form->makeScreensaver_Click();
-    EXPECT_LT(std::chrono::steady_clock::now() - began, 900ms) << "the build waited for the compiler";
+    EXPECT_LT(std::chrono::steady_clock::now() - began, 10s) << "the build waited for the compiler";
     editor_test::flushDeletes();
 
     EXPECT_TRUE(stillOpenAfterClose) << "the window went while the build still ran";
@@ -505,7 +508,8 @@ Show playScreensaver(const fs::path& saver, const std::function<bool(const std::
         execl(saver.c_str(), saver.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
-    for (const auto until = std::chrono::steady_clock::now() + 15s; std::chrono::steady_clock::now() < until;) {
+    for (const auto until = std::chrono::steady_clock::now() + testing_support::stretched(15s);
+         std::chrono::steady_clock::now() < until;) {
         show.screen = x.capture();
         if (!show.screen.empty() && shown(show.screen)) {
             show.shown = true;
@@ -513,7 +517,7 @@ Show playScreensaver(const fs::path& saver, const std::function<bool(const std::
         }
         std::this_thread::sleep_for(50ms);
     }
-    std::this_thread::sleep_for(800ms);
+    std::this_thread::sleep_for(testing_support::stretched(800ms));
     x.xdotool("key space");
     show.status = testing_support::waitForExit(pid, 5s);
     show.messages = readBytes(errors);

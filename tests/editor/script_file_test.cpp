@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <ctime>
 
 namespace {
 
@@ -472,9 +473,15 @@ TEST(EditorScriptReader, PathsAnnouncedWithoutTheirGroupsCostNothing) {
     // each of them first spent seconds on this 17 KB file.
     std::string script = "\r\n[scrScript]&n&|1&0&0&0&250&<Sprite>&S&img&1&1&1&1&d&<Path>&1&0&P&<Point>&&0&0&0&5&6&&";
     for (int i = 0; i < 249; ++i) script += "<Sprite>&T&img&1&32767&1&1&d&<Path>&1&0&Q&<Point>&&0&0&0&7&8&&";
-    const auto started = std::chrono::steady_clock::now();
+    // Processor time of this thread: a busy machine that keeps the test waiting does not count.
+    const auto cpuTime = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+    };
+    const auto started = cpuTime();
     Loaded l = loadText(script);
-    const auto took = std::chrono::steady_clock::now() - started;
+    const auto took = cpuTime() - started;
     ASSERT_EQ(l.result, 1);
     ASSERT_EQ(l.sprites.count(), 250);
     EXPECT_EQ(l.sprites.at(1).paths.count(), 1);

@@ -1,5 +1,7 @@
 #include "private_x_server.h"
 
+#include "support/sanitizers.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -45,7 +47,7 @@ bool PrivateXServer::start(int width, int height)
     width_ = width;
     height_ = height;
     std::string number;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + testing_support::stretched(std::chrono::seconds(10));
     while (std::chrono::steady_clock::now() < deadline) {
         pollfd p{fds[0], POLLIN, 0};
         if (poll(&p, 1, 100) <= 0)

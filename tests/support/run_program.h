@@ -1,6 +1,8 @@
 #pragma once
 // Runs a program as a child process in a given folder and collects its output and status.
 
+#include "support/sanitizers.h"
+
 #include <chrono>
 #include <optional>
 #include <csignal>
@@ -25,11 +27,12 @@ struct ProgramResult {
 };
 
 // Waits for a child process started by the test; its exit status when it exited normally in
-// time. A child still running at the limit is killed, and nothing is returned.
+// time. A child still running at the limit (stretched in the sanitized build) is killed, and
+// nothing is returned.
 inline std::optional<int> waitForExit(pid_t pid, std::chrono::milliseconds limit)
 {
     int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + limit;
+    const auto deadline = std::chrono::steady_clock::now() + stretched(limit);
     while (waitpid(pid, &status, WNOHANG) != pid) {
         if (std::chrono::steady_clock::now() > deadline) {
             kill(pid, SIGKILL);
@@ -71,7 +74,7 @@ inline ProgramResult runProgram(const std::filesystem::path& program, const std:
 
     ProgramResult result;
     int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    const auto deadline = std::chrono::steady_clock::now() + stretched(timeout);
     while (waitpid(child, &status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() > deadline) {
             kill(child, SIGKILL);

@@ -139,10 +139,11 @@ protected:
         pid_ = pid;
     }
 
-    // Waits for the program's exit; its status, or -1 when it is still running.
+    // Waits for the program's exit; its status, or -1 when it is still running. Every limit
+    // here is stretched in the sanitized build.
     int waitForExit(std::chrono::milliseconds limit)
     {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
+        const auto deadline = std::chrono::steady_clock::now() + testing_support::stretched(limit);
         while (std::chrono::steady_clock::now() < deadline) {
             int status = 0;
             const pid_t r = waitpid(pid_, &status, WNOHANG);
@@ -164,7 +165,7 @@ protected:
     std::vector<std::uint32_t> waitForPixel(int x, int y, std::uint32_t colour,
                                             std::chrono::milliseconds limit = 30s)
     {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
+        const auto deadline = std::chrono::steady_clock::now() + testing_support::stretched(limit);
         std::vector<std::uint32_t> screen;
         while (std::chrono::steady_clock::now() < deadline) {
             screen = x_.capture();
@@ -190,7 +191,7 @@ protected:
                    << readFile(stderrFile_);
         }
         // Let the start-up events drain (one is taken per frame) and the mouse arm.
-        std::this_thread::sleep_for(800ms);
+        std::this_thread::sleep_for(testing_support::stretched(800ms));
         ASSERT_TRUE(running());
     }
 
@@ -200,7 +201,7 @@ protected:
     // own end); whether it came to that.
     bool temporaryFolderEmptiesWithin(std::chrono::milliseconds limit)
     {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
+        const auto deadline = std::chrono::steady_clock::now() + testing_support::stretched(limit);
         while (std::chrono::steady_clock::now() < deadline) {
             if (nothingLeftInTemporaryFolder())
                 return true;
@@ -268,7 +269,7 @@ protected:
     // shows it (a child of the program other than its folder guard), or -1.
     pid_t waitForMessageBox(std::chrono::milliseconds limit = 30s)
     {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
+        const auto deadline = std::chrono::steady_clock::now() + testing_support::stretched(limit);
         while (std::chrono::steady_clock::now() < deadline) {
             for (const auto& [pid, name] : childrenOf(pid_))
                 if (name != "vantel-guard" && x_.shownWindows() >= 2)
