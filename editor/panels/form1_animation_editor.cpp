@@ -21,20 +21,14 @@ void Form1::launchAniEditor_Click() {
     const SpriteRecord& sprite = sprites.at(currentSprite);
 
     auto* editorWindow = new Form3(&mainFrm);
-    editorWindow->setAttribute(Qt::WA_DeleteOnClose);
     editorWindow->messages = services.messages;
     editorWindow->onExit = [this](const std::string& exported) { processAnimationValue(exported); };
     editorWindow->loadPNGImage(sprite.image);
     editorWindow->Timer2.start();
     editorWindow->imgWidth = sprite.imageWidth;
     editorWindow->imgHeight = sprite.imageHeight;
-    QWidget* window = parentWidget();
-    connect(editorWindow, &QDialog::finished, this, [window] {
-        if (window) window->show();
-    });
     animationEditor_ = editorWindow;
-    editorWindow->show();
-    if (window) window->hide();
+    showPointWindow(editorWindow);
     editorWindow->extractEffect(value);
 }
 

@@ -3,6 +3,7 @@
 // while the panel is open.
 
 #include "editor/shell/form1.h"
+#include "editor/shell/mainfrm.h"
 
 #include "editor/panels/effect_panel_model.h"
 
@@ -250,6 +251,20 @@ void Form1::Command12_Click() {
     pauseCanvasForPanel(false);
     // The canvas keys reach the window again.
     setFocus();
+}
+
+void Form1::showPointWindow(QDialog* window) {
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    // The editor window is hidden while the window is open, and takes the keys again after.
+    QPointer<QWidget> editorWindow = parentWidget();
+    connect(window, &QDialog::finished, this, [this, editorWindow] {
+        if (editorWindow) editorWindow->show();
+        mainFrm.activateWindow();
+        if (effectPanelOpen()) launchAniEditor->setFocus();
+        else setFocus();
+    });
+    window->show();
+    if (editorWindow) editorWindow->hide();
 }
 
 void Form1::closePointEditors() {

@@ -10,16 +10,10 @@ void Form1::selectSound_Click() {
     PointRecord* point = selectedPoint();
     if (!point) return;
     auto* window = new SoundSelectForm(services, &mainFrm);
-    window->setAttribute(Qt::WA_DeleteOnClose);
     window->processSoundInput = [this](const std::string& final) { processSoundInput(final); };
     window->extractSoundProperties(point->sound);
-    QWidget* editorWindow = parentWidget();
-    connect(window, &QDialog::finished, this, [editorWindow] {
-        if (editorWindow) editorWindow->show();
-    });
     soundWindow_ = window;
-    window->show();
-    if (editorWindow) editorWindow->hide();
+    showPointWindow(window);
 }
 
 void Form1::processSoundInput(const std::string& final) {

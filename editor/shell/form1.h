@@ -421,6 +421,9 @@ private:
     PointRecord* selectedPoint();
     // The canvas takes no input while the panel is open; one switch for both ways.
     void pauseCanvasForPanel(bool paused);
+    // Shows the sound window or the animation editor: the editor window hides until it closes
+    // and then has the keys again; the window is deleted when it closes.
+    void showPointWindow(QDialog* window);
     void paintColorDisplay();
     // Stores the leading number of a box's text, rounded, in field when it lies in low..high.
     // Another value is refused with a message and the box shows the field again; the value
