@@ -4,6 +4,7 @@
 
 #include "platform/program_folder/program_folder.h"
 #include "script/effects.h"
+#include "script/file_transfer.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -40,7 +41,7 @@ CopyResult copyMedia(const fs::path& source, const fs::path& staged)
     while (const std::size_t got = std::fread(block.data(), 1, block.size(), in.get())) {
         const std::string_view data(block.data(), got);
         seam.append(data.substr(0, boundary.size() - 1));
-        if (data.find(boundary) != std::string_view::npos || seam.find(boundary) != std::string::npos)
+        if (findInBytes(data, boundary) != std::string_view::npos || seam.find(boundary) != std::string::npos)
             return CopyResult::HoldsRecordBoundary;
         seam.assign(data.substr(got > boundary.size() - 1 ? got - (boundary.size() - 1) : 0));
         if (std::fwrite(block.data(), 1, got, out.get()) != got)

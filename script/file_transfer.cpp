@@ -6,7 +6,12 @@
 #include <sys/sendfile.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <bit>
 #include <vector>
 
 namespace {
@@ -44,14 +49,37 @@ std::size_t findInBytes(std::string_view bytes, std::string_view needle, std::si
 {
     if (needle.empty())
         return from <= bytes.size() ? from : std::string_view::npos;
-    const char* const end = bytes.data() + bytes.size();
-    const char* at = bytes.data() + std::min(from, bytes.size());
+    const char* const begin = bytes.data();
+    const char* const end = begin + bytes.size();
+    const char* at = begin + std::min(from, bytes.size());
+#if defined(__SSE2__)
+    // Sixteen places at a time, each checked for the needle's first two bytes: in media bytes
+    // a pair turns up every 64 KiB on average, where the first byte alone turns up every 256.
+    if (needle.size() >= 2) {
+        const __m128i first = _mm_set1_epi8(needle[0]);
+        const __m128i second = _mm_set1_epi8(needle[1]);
+        // A block needs its 16 places, and a whole needle at the last of them.
+        while (static_cast<std::size_t>(end - at) >= 15 + needle.size()) {
+            const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1));
+            unsigned candidates = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(here, first), _mm_cmpeq_epi8(next, second))));
+            while (candidates != 0) {
+                const char* candidate = at + std::countr_zero(candidates);
+                if (std::memcmp(candidate + 2, needle.data() + 2, needle.size() - 2) == 0)
+                    return static_cast<std::size_t>(candidate - begin);
+                candidates &= candidates - 1;
+            }
+            at += 16;
+        }
+    }
+#endif
     while (static_cast<std::size_t>(end - at) >= needle.size()) {
         at = static_cast<const char*>(std::memchr(at, needle[0], static_cast<std::size_t>(end - at) - needle.size() + 1));
         if (at == nullptr)
             break;
         if (std::memcmp(at + 1, needle.data() + 1, needle.size() - 1) == 0)
-            return static_cast<std::size_t>(at - bytes.data());
+            return static_cast<std::size_t>(at - begin);
         ++at;
     }
     return std::string_view::npos;
@@ -62,10 +90,16 @@ BlockReader::BlockReader(std::string_view bytes)
 {
 }
 
-BlockReader::BlockReader(std::size_t blockSize) : capacity_(std::max(blockSize, kLeastBlockSize)) {}
+BlockReader::BlockReader(std::size_t blockSize, WindowUser* user)
+    : user_(user), capacity_(std::max(blockSize, kLeastBlockSize))
+{
+}
 
 BlockReader::~BlockReader()
 {
+    // The buffers go: whatever the user was given from them must be done with first.
+    if (user_ != nullptr)
+        user_->waitFor(user_->handedOver());
     if (fd_ >= 0)
         close(fd_);
 }
@@ -75,19 +109,28 @@ bool BlockReader::open(const std::filesystem::path& file)
     fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd_ < 0)
         return false;
-    buffer_ = std::make_unique_for_overwrite<char[]>(capacity_);
-    data_ = buffer_.get();
+    for (auto& buffer : buffers_)
+        buffer = std::make_unique_for_overwrite<char[]>(capacity_);
+    data_ = buffers_[current_].get();
     return true;
 }
 
 void BlockReader::fill(std::uint64_t offset)
 {
+    // The other buffer, once its user is done with what it was given from it.
+    const int next = 1 - current_;
+    if (user_ != nullptr) {
+        handedOverFrom_[current_] = user_->handedOver();
+        user_->waitFor(handedOverFrom_[next]);
+    }
+    char* const buffer = buffers_[next].get();
+
     // Keep the bytes from `offset` on, or go to `offset`: by seeking where the file can, else
     // by reading past what lies before it.
     const std::uint64_t loadedEnd = start_ + length_;
     if (offset < loadedEnd) {
         const std::size_t keep = static_cast<std::size_t>(loadedEnd - offset);
-        std::memmove(buffer_.get(), buffer_.get() + (offset - start_), keep);
+        std::memcpy(buffer, data_ + (offset - start_), keep);
         length_ = keep;
     } else {
         length_ = 0;
@@ -95,21 +138,25 @@ void BlockReader::fill(std::uint64_t offset)
             position_ = offset;
         while (position_ < offset) {
             const std::size_t skip = static_cast<std::size_t>(std::min<std::uint64_t>(offset - position_, capacity_));
-            const ssize_t got = read(fd_, buffer_.get(), skip);
+            const ssize_t got = read(fd_, buffer, skip);
             if (got < 0 && errno == EINTR)
                 continue;
             if (got <= 0) {
                 failed_ = got < 0;
                 atEnd_ = true;
                 start_ = position_;
+                current_ = next;
+                data_ = buffer;
                 return;
             }
             position_ += static_cast<std::uint64_t>(got);
         }
     }
+    current_ = next;
+    data_ = buffer;
     start_ = offset;
     while (length_ < capacity_) {
-        const ssize_t got = read(fd_, buffer_.get() + length_, capacity_ - length_);
+        const ssize_t got = read(fd_, buffer + length_, capacity_ - length_);
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0) {

@@ -10,14 +10,30 @@
 #include <string>
 #include <string_view>
 
-// The first `needle` in `bytes` from `from` on, or npos: its first byte found with memchr,
-// many times faster on megabytes of media than comparing at every byte.
+// The first `needle` in `bytes` from `from` on, or npos: its first two bytes looked for
+// sixteen places at a time (its first byte with memchr where that cannot be done), many
+// times faster on megabytes of media than comparing at every byte.
 std::size_t findInBytes(std::string_view bytes, std::string_view needle, std::size_t from = 0);
+
+// Whoever goes on using the bytes of a reader's window after the reader has moved past it (a
+// writer on another thread): the reader waits for it before it reads over them.
+class WindowUser {
+public:
+    // A mark for everything handed over to the user so far.
+    virtual std::uint64_t handedOver() const = 0;
+    // Returns once everything handed over up to the mark is done with.
+    virtual void waitFor(std::uint64_t mark) = 0;
+
+protected:
+    ~WindowUser() = default;
+};
 
 // A file's bytes by offset, read front to back in blocks: a window from a given offset on,
 // reloaded (the bytes from that offset kept) when the offset or the length asked for passes
-// the buffer. Offsets only ever grow. Reading blocks into one buffer is many times cheaper
-// than walking megabytes of freshly mapped pages.
+// the buffer. Offsets only ever grow. Reading blocks into a buffer is many times cheaper than
+// walking megabytes of freshly mapped pages. Two buffers take turns, so that the bytes of the
+// last window stay as they were while the next one is read: a WindowUser can still be
+// writing them out.
 class BlockReader {
 public:
     // Small enough to stay in the processor's cache while it is scanned and written out.
@@ -26,9 +42,10 @@ public:
     // Bytes already in memory: every window is a view into them.
     explicit BlockReader(std::string_view bytes);
     // A file not yet opened. `blockSize` (at least kLeastBlockSize, so that a record's head
-    // fits) is for tests that cross block boundaries often.
+    // fits) is for tests that cross block boundaries often; `user`, when there is one, is
+    // waited for before a buffer is read over.
     static constexpr std::size_t kLeastBlockSize = std::size_t{8} << 10;
-    explicit BlockReader(std::size_t blockSize = kBlockSize);
+    explicit BlockReader(std::size_t blockSize = kBlockSize, WindowUser* user = nullptr);
     ~BlockReader();
     BlockReader(const BlockReader&) = delete;
     BlockReader& operator=(const BlockReader&) = delete;
@@ -56,7 +73,10 @@ private:
     void fill(std::uint64_t offset);
 
     int fd_ = -1;
-    std::unique_ptr<char[]> buffer_;
+    WindowUser* user_ = nullptr;
+    std::unique_ptr<char[]> buffers_[2];
+    std::uint64_t handedOverFrom_[2] = {};   // the user's mark when each buffer was left
+    int current_ = 0;
     std::size_t capacity_ = 0;
     const char* data_ = nullptr;   // the buffer, or the bytes in memory
     std::uint64_t start_ = 0;      // offset of data_[0]

@@ -5,6 +5,7 @@
 #include "effects.h"
 #include "file_bytes.h"
 #include "file_transfer.h"
+#include "record_files.h"
 #include "script_processor.h"
 
 #include "platform/program_folder/program_folder.h"
@@ -13,7 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <optional>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -288,74 +288,21 @@ bool writeRecordFile(const fs::path& file, std::string_view data)
     return ::close(out) == 0 && written;
 }
 
-// Writes a whole chunk whose name is a bare file name into `folder`; others are skipped.
-void writeChunk(std::string_view chunk, const fs::path& folder)
+// Writes a whole chunk whose name is a bare file name; others are skipped.
+void writeChunk(std::string_view chunk, RecordFiles& files)
 {
     if (chunk.size() <= kNameStart)
         return;
     const std::size_t nameEnd = nameEndOf(chunk, true);
     const std::string_view name = chunk.substr(kNameStart, nameEnd - kNameStart);
     if (isSafeRecordName(name))
-        writeRecordFile(folder / std::string(name), chunk.substr(nameEnd));
+        files.writeWhole(name, chunk.substr(nameEnd));
 }
-
-// The file a long record is written to as its bytes are read: under a name of its own until
-// the record's end is found, then renamed to the record's name; a record that never ends
-// leaves nothing.
-class RecordOutput {
-public:
-    RecordOutput(const fs::path& folder, std::string_view name) : target_(folder / std::string(name))
-    {
-        std::string pattern = (folder / ".record-XXXXXX").string();
-        fd_ = mkostemp(pattern.data(), O_CLOEXEC);
-        if (fd_ >= 0)
-            part_ = pattern;
-    }
-    ~RecordOutput() { abandon(); }
-    RecordOutput(const RecordOutput&) = delete;
-    RecordOutput& operator=(const RecordOutput&) = delete;
-
-    void write(std::string_view bytes)
-    {
-        if (fd_ >= 0 && !writeAll(fd_, bytes))
-            abandon();
-    }
-    void finish()
-    {
-        if (fd_ < 0)
-            return;
-        const bool closed = ::close(fd_) == 0;
-        fd_ = -1;
-        std::error_code error;
-        if (closed)
-            fs::rename(part_, target_, error);
-        if (!closed || error)
-            fs::remove(part_, error);
-        part_.clear();
-    }
-    void abandon()
-    {
-        if (fd_ >= 0) {
-            ::close(fd_);
-            fd_ = -1;
-        }
-        if (!part_.empty()) {
-            std::error_code ignored;
-            fs::remove(part_, ignored);
-            part_.clear();
-        }
-    }
-
-private:
-    fs::path target_;
-    fs::path part_;
-    int fd_ = -1;
-};
 
 // Where the chunk whose bytes go on from `at` closes: the first "<end>" followed by the next
 // "<image>" or by the end of the data. The bytes before it go to `out` (when there is one) as
 // they are passed. npos when the data end first.
-std::uint64_t streamToClose(BlockReader& in, std::uint64_t at, RecordOutput* out)
+std::uint64_t streamToClose(BlockReader& in, std::uint64_t at, RecordFiles* out)
 {
     for (;;) {
         const std::string_view window = in.at(at, kCloseLength);
@@ -370,13 +317,13 @@ std::uint64_t streamToClose(BlockReader& in, std::uint64_t at, RecordOutput* out
             const std::size_t after = end + kRecordEnd.size();
             if (after == window.size() && last) {
                 if (out != nullptr)
-                    out->write(window.substr(0, end));
+                    out->append(window.substr(0, end));
                 return at + end;
             }
             if (after + kRecordMarker.size() <= window.size()) {
                 if (window.substr(after, kRecordMarker.size()) == kRecordMarker) {
                     if (out != nullptr)
-                        out->write(window.substr(0, end));
+                        out->append(window.substr(0, end));
                     return at + end;
                 }
             } else if (!last) {
@@ -388,14 +335,14 @@ std::uint64_t streamToClose(BlockReader& in, std::uint64_t at, RecordOutput* out
         if (last || in.failed())
             return std::string_view::npos;   // a chunk still open at the end is dropped
         if (out != nullptr)
-            out->write(window.substr(0, keep));
+            out->append(window.substr(0, keep));
         at += keep;
     }
 }
 
-// Writes every record of the package from `at` on into `folder`, reading the bytes once, in
-// blocks, and writing each record straight from them.
-void extractRecords(BlockReader& in, std::uint64_t at, const fs::path& folder)
+// Writes every record of the package from `at` on, reading the bytes once, in blocks, and
+// writing each record straight from them.
+void extractRecords(BlockReader& in, std::uint64_t at, RecordFiles& files)
 {
     const std::string_view openPrefix = kRecordMarker.substr(0, 3);
     bool first = true;
@@ -417,7 +364,7 @@ void extractRecords(BlockReader& in, std::uint64_t at, const fs::path& folder)
             const std::string_view chunk = head.substr(0, static_cast<std::size_t>(close));
             // The empty dummy record only ever served to close a chunk left open by the core.
             if (!(first && chunk == std::string("image>").append(kDummyRecordName)))
-                writeChunk(chunk, folder);
+                writeChunk(chunk, files);
             first = false;
             at = chunkStart + close + kRecordEnd.size();
             continue;
@@ -428,22 +375,26 @@ void extractRecords(BlockReader& in, std::uint64_t at, const fs::path& folder)
         // A long chunk: its name lies in the head, its bytes are written as they are read.
         const std::string_view known = head.substr(0, reliable);
         const std::size_t nameEnd = nameEndOf(known, false);
-        std::optional<RecordOutput> out;
-        if (nameEnd != std::string_view::npos && isSafeRecordName(known.substr(kNameStart, nameEnd - kNameStart)))
-            out.emplace(folder, known.substr(kNameStart, nameEnd - kNameStart));
+        const bool named =
+            nameEnd != std::string_view::npos && isSafeRecordName(known.substr(kNameStart, nameEnd - kNameStart));
+        if (named)
+            files.begin(known.substr(kNameStart, nameEnd - kNameStart));
         const std::uint64_t dataStart = chunkStart + (nameEnd != std::string_view::npos ? nameEnd : kNameStart);
-        const std::uint64_t end = streamToClose(in, dataStart, out ? &*out : nullptr);
-        if (end == std::string_view::npos)
-            return;   // never closed: the record is dropped
-        if (out)
-            out->finish();
+        const std::uint64_t end = streamToClose(in, dataStart, named ? &files : nullptr);
+        if (end == std::string_view::npos) {
+            if (named)
+                files.abandon();   // never closed: the record is dropped
+            return;
+        }
+        if (named)
+            files.finish();
         at = end + kRecordEnd.size();
     }
 }
 
 // The script (from the last "[sc" before the first "[interpreter]" after the executable
 // image, whitespace dropped) into "tempScript.scc", then the records.
-void extractFrom(BlockReader& in, std::uint64_t start, const fs::path& folder)
+void extractFrom(BlockReader& in, std::uint64_t start, const fs::path& folder, RecordFiles& files)
 {
     std::string region;
     const std::uint64_t interpreter = in.find(kInterpreterMarker, start, &region);
@@ -457,7 +408,7 @@ void extractFrom(BlockReader& in, std::uint64_t start, const fs::path& folder)
     }
     writeRecordFile(folder / kExtractedScriptName, script);
     if (interpreter != std::string_view::npos)
-        extractRecords(in, interpreter + kInterpreterMarker.size(), folder);
+        extractRecords(in, interpreter + kInterpreterMarker.size(), files);
 }
 
 } // namespace
@@ -469,8 +420,10 @@ bool ScriptProcessor::extractPackage(const fs::path& screensaverFile, const fs::
 
 bool extractPackageInBlocks(const fs::path& screensaverFile, const fs::path& folder, std::size_t blockSize)
 {
-    // Straight from the file: read once, in large blocks, each record written from them.
-    BlockReader in(blockSize);
+    // Straight from the file: read once, in large blocks, each record written from them on a
+    // thread of its own while the next block is read.
+    RecordFiles files(folder);
+    BlockReader in(blockSize, &files);
     if (!in.open(screensaverFile)) {
         ScriptProcessor::extractPackageBytes({}, folder);   // an empty script and no media
         return false;
@@ -485,14 +438,15 @@ bool extractPackageInBlocks(const fs::path& screensaverFile, const fs::path& fol
         const ssize_t got = pread(in.descriptor(), scratch.data(), length, static_cast<off_t>(at));
         return std::string_view(scratch.data(), got > 0 ? static_cast<std::size_t>(got) : 0);
     });
-    extractFrom(in, start, folder);
+    extractFrom(in, start, folder, files);
     return !in.failed();
 }
 
 void ScriptProcessor::extractPackageBytes(std::string_view bytes, const fs::path& folder)
 {
+    RecordFiles files(folder);
     BlockReader in(bytes);
-    extractFrom(in, packageStart(bytes), folder);
+    extractFrom(in, packageStart(bytes), folder, files);
 }
 
 void ScriptProcessor::extractImages(const fs::path& file, std::string_view opener, std::string_view,
@@ -536,6 +490,7 @@ std::vector<std::string_view> ScriptProcessor::scanImageChunks(std::string_view 
 
 void ScriptProcessor::writeImageFiles(const std::vector<std::string_view>& chunks, const fs::path& folder)
 {
+    RecordFiles files(folder);
     for (std::string_view chunk : chunks)
-        writeChunk(chunk, folder);
+        writeChunk(chunk, files);
 }

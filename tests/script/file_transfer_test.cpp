@@ -78,6 +78,21 @@ std::string packageOf(std::mt19937& random, int records, std::size_t largest, bo
     return package;
 }
 
+// The marker search against the standard library's, for every start and every length of the
+// bytes searched, so that matches at a block's last places and in the tail are found as well.
+TEST(FindInBytes, FindsWhatAPlainSearchFinds)
+{
+    std::mt19937 random(11);
+    const std::string bytes = trickyMedia(random, 200) + "<end>" + trickyMedia(random, 40) + "<e" + "<";
+    for (std::string_view needle : {"<", "<e", "<end>", "<image>", "<end><image>", "ab"})
+        for (std::size_t length = 0; length <= bytes.size(); ++length) {
+            const std::string_view data = std::string_view(bytes).substr(0, length);
+            for (std::size_t from = 0; from <= length + 1; ++from)
+                ASSERT_EQ(findInBytes(data, needle, from), data.find(needle, from))
+                    << "needle " << needle << ", length " << length << ", from " << from;
+        }
+}
+
 TEST(Extraction, RecordsReadInBlocksAreWhatTheScanOfTheWholeBytesFinds)
 {
     std::mt19937 random(5);
@@ -164,6 +179,49 @@ TEST(Extraction, AReaderGivesWindowsOnlyForward)
     EXPECT_FALSE(file.failed());
     BlockReader missing;
     EXPECT_FALSE(missing.open(folder / "none"));
+}
+
+// A user of the reader's windows that keeps what it is given, as the record writer does, and
+// checks each piece when it is said to be done with it: the reader must not have read over it
+// before.
+class KeepingUser final : public WindowUser {
+public:
+    void take(std::string_view bytes) { given.emplace_back(bytes, std::string(bytes)); }
+    std::uint64_t handedOver() const override { return given.size(); }
+    void waitFor(std::uint64_t mark) override
+    {
+        for (; done < mark; ++done)
+            EXPECT_EQ(given[done].first, given[done].second) << "piece " << done << " was read over";
+    }
+    std::vector<std::pair<std::string_view, std::string>> given;
+    std::size_t done = 0;
+};
+
+TEST(Extraction, AReaderKeepsTheBytesItGaveAwayUntilTheirUserIsDone)
+{
+    std::mt19937 random(5);
+    TempFolder folder;
+    writeFile(folder / "f", trickyMedia(random, 10 * BlockReader::kLeastBlockSize + 123));
+    KeepingUser user;
+    {
+        BlockReader reader(BlockReader::kLeastBlockSize, &user);
+        ASSERT_TRUE(reader.open(folder / "f"));
+        // Pieces of every window, and a window that asks past the buffer every few steps.
+        for (std::uint64_t at = 0;;) {
+            const std::string_view window = reader.at(at, 100);
+            if (window.size() < 100)
+                break;
+            user.take(window.substr(0, window.size() / 3));
+            user.take(window.substr(window.size() - 90, 10));
+            at += window.size() - 50;
+        }
+        EXPECT_GT(user.given.size(), 20u);
+        // Pieces not yet waited for are still whole while the reader lives ...
+        for (std::size_t i = user.done; i < user.given.size(); ++i)
+            EXPECT_EQ(user.given[i].first, user.given[i].second) << "piece " << i;
+    }
+    // ... and it waited for all of them before its buffers went.
+    EXPECT_EQ(user.done, user.given.size());
 }
 
 TEST(Extraction, AppendedFilesArriveWholeOnEitherFileSystem)
