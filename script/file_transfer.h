@@ -1,7 +1,8 @@
 #pragma once
-// Moving file bytes quickly: a file read front to back in large blocks into one buffer (the
-// same reader serves bytes already in memory), searches that find a marker's first byte with
-// memchr, and copies between open files made in the kernel.
+// Moving file bytes quickly: a file read front to back in large blocks into two buffers that
+// take turns (the same reader serves bytes already in memory), searches that look for a
+// marker's first two bytes many places at a time, and copies between open files made in the
+// kernel.
 
 #include <cstddef>
 #include <cstdint>
@@ -43,7 +44,8 @@ public:
     explicit BlockReader(std::string_view bytes);
     // A file not yet opened. `blockSize` (at least kLeastBlockSize, so that a record's head
     // fits) is for tests that cross block boundaries often; `user`, when there is one, is
-    // waited for before a buffer is read over.
+    // waited for before a buffer is read over and when the reader goes, so it must outlive
+    // the reader.
     static constexpr std::size_t kLeastBlockSize = std::size_t{8} << 10;
     explicit BlockReader(std::size_t blockSize = kBlockSize, WindowUser* user = nullptr);
     ~BlockReader();

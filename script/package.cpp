@@ -422,6 +422,7 @@ bool extractPackageInBlocks(const fs::path& screensaverFile, const fs::path& fol
 {
     // Straight from the file: read once, in large blocks, each record written from them on a
     // thread of its own while the next block is read.
+    // The writer is made first, so that it outlives the reader, which waits for it.
     RecordFiles files(folder);
     BlockReader in(blockSize, &files);
     if (!in.open(screensaverFile)) {
@@ -444,7 +445,7 @@ bool extractPackageInBlocks(const fs::path& screensaverFile, const fs::path& fol
 
 void ScriptProcessor::extractPackageBytes(std::string_view bytes, const fs::path& folder)
 {
-    RecordFiles files(folder);
+    RecordFiles files(folder, RecordFiles::Writer::callingThread);
     BlockReader in(bytes);
     extractFrom(in, packageStart(bytes), folder, files);
 }
@@ -490,7 +491,7 @@ std::vector<std::string_view> ScriptProcessor::scanImageChunks(std::string_view 
 
 void ScriptProcessor::writeImageFiles(const std::vector<std::string_view>& chunks, const fs::path& folder)
 {
-    RecordFiles files(folder);
+    RecordFiles files(folder, RecordFiles::Writer::callingThread);
     for (std::string_view chunk : chunks)
         writeChunk(chunk, files);
 }

@@ -7,8 +7,10 @@
 
 namespace fs = std::filesystem;
 
-RecordFiles::RecordFiles(fs::path folder) : folder_(std::move(folder))
+RecordFiles::RecordFiles(fs::path folder, Writer writer) : folder_(std::move(folder))
 {
+    if (writer == Writer::callingThread)
+        return;
     try {
         writer_ = std::thread([this] { writeRequests(); });
     } catch (const std::system_error&) {
@@ -26,12 +28,14 @@ RecordFiles::~RecordFiles()
         asked_.notify_one();
         writer_.join();
     }
-    closePart(false);
+    dropPart();
 }
 
 void RecordFiles::writeWhole(std::string_view name, std::string_view bytes)
 {
-    ask({Kind::Whole, std::string(name), bytes});
+    begin(name);
+    append(bytes);
+    finish();
 }
 
 void RecordFiles::begin(std::string_view name) { ask({Kind::Begin, std::string(name), {}}); }
@@ -85,8 +89,15 @@ void RecordFiles::writeRequests()
         std::deque<Request> batch;
         batch.swap(queue_);
         lock.unlock();
-        for (const Request& request : batch)
-            carryOut(request);
+        for (const Request& request : batch) {
+            // Out of memory for a path counts as a failed write: the record is dropped, and
+            // the show goes on with the others, as it would without this thread.
+            try {
+                carryOut(request);
+            } catch (const std::exception&) {
+                dropPart();
+            }
+        }
         lock.lock();
         finished_ += batch.size();
         done_.notify_all();
@@ -96,49 +107,60 @@ void RecordFiles::writeRequests()
 void RecordFiles::carryOut(const Request& request)
 {
     switch (request.kind) {
-    case Kind::Whole: {
-        const int out = ::open((folder_ / request.name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (out >= 0) {
-            writeAll(out, request.bytes);
-            ::close(out);
-        }
-        break;
-    }
     case Kind::Begin: {
-        closePart(false);
+        dropPart();
+        fs::path target = folder_ / request.name;
         std::string pattern = (folder_ / ".record-XXXXXX").string();
-        partFd_ = mkostemp(pattern.data(), O_CLOEXEC);
-        if (partFd_ >= 0) {
+        const int fd = mkostemp(pattern.data(), O_CLOEXEC);
+        if (fd < 0)
+            break;
+        try {
             part_ = pattern;
-            target_ = folder_ / request.name;
+        } catch (...) {
+            ::close(fd);
+            ::unlink(pattern.c_str());
+            throw;
         }
+        partFd_ = fd;
+        target_ = std::move(target);
         break;
     }
     case Kind::Append:
         if (partFd_ >= 0 && !writeAll(partFd_, request.bytes))
-            closePart(false);
+            dropPart();
         break;
     case Kind::Finish:
-        closePart(true);
+        keepPart();
         break;
     case Kind::Abandon:
-        closePart(false);
+        dropPart();
         break;
     }
 }
 
-// Closes the record being written in parts: renamed to its record's name when `keep` and
-// every write went through, removed otherwise.
-void RecordFiles::closePart(bool keep)
+// The record written in parts gets its name, when every write went through; dropped otherwise.
+void RecordFiles::keepPart()
 {
     if (part_.empty())
         return;
     const bool closed = ::close(partFd_) == 0;
     partFd_ = -1;
     std::error_code error;
-    if (keep && closed)
+    if (closed)
         fs::rename(part_, target_, error);
-    if (!keep || !closed || error)
+    if (!closed || error)
         fs::remove(part_, error);
+    part_.clear();
+}
+
+// The record written in parts is closed and removed.
+void RecordFiles::dropPart()
+{
+    if (part_.empty())
+        return;
+    ::close(partFd_);
+    partFd_ = -1;
+    std::error_code ignored;
+    fs::remove(part_, ignored);
     part_.clear();
 }

@@ -17,16 +17,21 @@
 
 class RecordFiles final : public WindowUser {
 public:
-    explicit RecordFiles(std::filesystem::path folder);
+    // Where the files are written: on a thread of their own, or at once on the caller's (for
+    // bytes already in memory, where there is no reading to overlap).
+    enum class Writer { ownThread, callingThread };
+    explicit RecordFiles(std::filesystem::path folder, Writer writer = Writer::ownThread);
     // Waits until every request is done; a record begun but not finished leaves nothing.
     ~RecordFiles();
     RecordFiles(const RecordFiles&) = delete;
     RecordFiles& operator=(const RecordFiles&) = delete;
 
-    // A record's file created (or replaced) with all its bytes at once.
+    // A record's file written with all its bytes at once; as finish() does, it replaces a file
+    // of that name only once every byte is written.
     void writeWhole(std::string_view name, std::string_view bytes);
     // A record written as its bytes are found: under a name of its own until finish() gives
-    // it its name; abandon(), or a write that fails, leaves nothing. One record at a time.
+    // it its name; abandon(), or a write that fails, leaves nothing (and a file of that name
+    // as it was). One record at a time.
     void begin(std::string_view name);
     void append(std::string_view bytes);
     void finish();
@@ -36,7 +41,7 @@ public:
     void waitFor(std::uint64_t mark) override;
 
 private:
-    enum class Kind { Whole, Begin, Append, Finish, Abandon };
+    enum class Kind { Begin, Append, Finish, Abandon };
     struct Request {
         Kind kind;
         std::string name;
@@ -46,7 +51,8 @@ private:
     void ask(Request request);
     void writeRequests();            // the writing thread
     void carryOut(const Request& request);
-    void closePart(bool keep);
+    void keepPart();
+    void dropPart();
 
     const std::filesystem::path folder_;
 
@@ -63,5 +69,5 @@ private:
     std::filesystem::path part_;
     std::filesystem::path target_;
 
-    std::thread writer_;   // not running when no thread could be started: requests are then done at once
+    std::thread writer_;   // not running for Writer::callingThread, or when no thread could be started
 };

@@ -9,9 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <functional>
 #include <map>
 #include <random>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -222,6 +226,55 @@ TEST(Extraction, AReaderKeepsTheBytesItGaveAwayUntilTheirUserIsDone)
     }
     // ... and it waited for all of them before its buffers went.
     EXPECT_EQ(user.done, user.given.size());
+}
+
+// Extraction in a child process that may write no file longer than `limit` bytes.
+void extractWithFileSizeLimit(const std::function<void()>& extract, rlim_t limit)
+{
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);   // a write past the limit fails instead of ending the child
+        const rlimit small{limit, limit};
+        setrlimit(RLIMIT_FSIZE, &small);
+        extract();
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// A record that cannot be written whole leaves the file an earlier record of its name gave,
+// and no part of its own; the records after it are written.
+TEST(Extraction, ARecordThatCannotBeWrittenLeavesTheFileBeforeIt)
+{
+    std::mt19937 random(3);
+    const std::string a = trickyMedia(random, 500), c = trickyMedia(random, 300), d = trickyMedia(random, 1500);
+    std::string package = "\r\n[scrScript]&n&m&1&2&3&0&[interpreter]<image>begin.jpg<end>";
+    package += "<image>a.jpg" + a + "<end>";
+    package += "<image>a.jpg" + trickyMedia(random, 3000) + "<end>";    // whole in the head
+    package += "<image>c.jpg" + c + "<end>";
+    package += "<image>c.jpg" + trickyMedia(random, 20000) + "<end>";   // written in parts
+    package += "<image>d.jpg" + d + "<end>";
+    TempFolder source;
+    writeFile(source / "show.scr", package);
+
+    for (const bool fromFile : {true, false}) {
+        TempFolder target;
+        extractWithFileSizeLimit([&] {
+            if (fromFile)
+                ScriptProcessor::extractPackage(source / "show.scr", target.path());
+            else
+                ScriptProcessor::extractPackageBytes(package, target.path());
+        }, 2000);
+        const auto files = contentsOf(target.path());
+        EXPECT_EQ(files.size(), 4u) << "no part left behind";
+        EXPECT_TRUE(files.at("a.jpg") == a) << "from the file: " << fromFile;
+        EXPECT_TRUE(files.at("c.jpg") == c) << "from the file: " << fromFile;
+        EXPECT_TRUE(files.at("d.jpg") == d) << "from the file: " << fromFile;
+        EXPECT_TRUE(files.contains("tempScript.scc"));
+    }
 }
 
 TEST(Extraction, AppendedFilesArriveWholeOnEitherFileSystem)
