@@ -117,8 +117,8 @@ bool BlockReader::open(const std::filesystem::path& file)
 
 void BlockReader::fill(std::uint64_t offset)
 {
-    // The other buffer, once its user is done with what it was given from it.
-    const int next = 1 - current_;
+    // The buffer read longest ago, once its user is done with what it was given from it.
+    const int next = (current_ + 1) % kBuffers;
     if (user_ != nullptr) {
         handedOverFrom_[current_] = user_->handedOver();
         user_->waitFor(handedOverFrom_[next]);

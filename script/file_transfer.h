@@ -1,5 +1,5 @@
 #pragma once
-// Moving file bytes quickly: a file read front to back in large blocks into two buffers that
+// Moving file bytes quickly: a file read front to back in large blocks into a few buffers that
 // take turns (the same reader serves bytes already in memory), searches that look for a
 // marker's first two bytes many places at a time, and copies between open files made in the
 // kernel.
@@ -32,9 +32,9 @@ protected:
 // A file's bytes by offset, read front to back in blocks: a window from a given offset on,
 // reloaded (the bytes from that offset kept) when the offset or the length asked for passes
 // the buffer. Offsets only ever grow. Reading blocks into a buffer is many times cheaper than
-// walking megabytes of freshly mapped pages. Two buffers take turns, so that the bytes of the
-// last window stay as they were while the next one is read: a WindowUser can still be
-// writing them out.
+// walking megabytes of freshly mapped pages. Four buffers take turns, so that the bytes of the
+// last windows stay as they were while the next one is read: a WindowUser can still be
+// writing them out (with two, reader and writer kept waiting for each other).
 class BlockReader {
 public:
     // Small enough to stay in the processor's cache while it is scanned and written out.
@@ -76,8 +76,9 @@ private:
 
     int fd_ = -1;
     WindowUser* user_ = nullptr;
-    std::unique_ptr<char[]> buffers_[2];
-    std::uint64_t handedOverFrom_[2] = {};   // the user's mark when each buffer was left
+    static constexpr int kBuffers = 4;   // see above
+    std::unique_ptr<char[]> buffers_[kBuffers];
+    std::uint64_t handedOverFrom_[kBuffers] = {};   // the user's mark when each buffer was left
     int current_ = 0;
     std::size_t capacity_ = 0;
     const char* data_ = nullptr;   // the buffer, or the bytes in memory
