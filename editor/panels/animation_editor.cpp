@@ -1,5 +1,6 @@
 #include "editor/panels/animation_editor.h"
 
+#include "editor/forms/menu_command.h"
 #include "editor/forms/number_text.h"
 #include "editor/forms/placed_controls.h"
 #include "editor/forms/twips.h"
@@ -103,15 +104,11 @@ void Form3::placeControls() {
     Command3 = forms::placeButton("Exit", Frame3, 240, 1200, 2175, 375);
     Label6 = forms::placeLabel("Press ESC to return to this screen.", Frame3, 120, 1800, 2535, 255);
     Label6->setAttribute(Qt::WA_TranslucentBackground);
-    auto connectClick = [this](QPushButton* button, const char* name, void (Form3::*handler)()) {
-        // Enter in a box must not press a button.
-        button->setAutoDefault(false);
-        connect(button, &QPushButton::clicked, this,
-                [this, name, handler] { forms::guardEvent(name, [this, handler] { (this->*handler)(); }); });
-    };
-    connectClick(Command1, "Form3.Command1_Click", &Form3::Command1_Click);
-    connectClick(Command2, "Form3.Command2_Click", &Form3::Command2_Click);
-    connectClick(Command3, "Form3.Command3_Click", &Form3::Command3_Click);
+    // Enter in a box must not press a button.
+    for (QPushButton* button : {Command1, Command2, Command3}) button->setAutoDefault(false);
+    forms::connectCommand(Command1, "Form3.Command1_Click", [this] { Command1_Click(); });
+    forms::connectCommand(Command2, "Form3.Command2_Click", [this] { Command2_Click(); });
+    forms::connectCommand(Command3, "Form3.Command3_Click", [this] { Command3_Click(); });
 
     const QPoint handleAtLoad[4] = {{152, 128}, {136, 96}, {120, 80}, {128, 48}};
     for (int k = 0; k < 4; ++k) frameLine[k] = yellowBox(this);

@@ -7,6 +7,7 @@
 
 #include "editor/panels/effect_panel_model.h"
 
+#include "editor/forms/menu_command.h"
 #include "editor/forms/number_text.h"
 #include "editor/forms/placed_controls.h"
 #include "editor/forms/twips.h"
@@ -103,14 +104,11 @@ void Form1::placeEffectPanel() {
 
     effectList->onClick = [this] { effectList_Click(); };
     effectParamText->onChange = [this] { effectParamText_Change(); };
-    auto click = [this](QPushButton* button, const char* name, void (Form1::*handler)()) {
-        connect(button, &QPushButton::clicked, this, [this, name, handler] { forms::guardEvent(name, [this, handler] { (this->*handler)(); }); });
-    };
-    click(Command9, "Form1.Command9_Click", &Form1::Command9_Click);
-    click(Command10, "Form1.Command10_Click", &Form1::Command10_Click);
-    click(Command12, "Form1.Command12_Click", &Form1::Command12_Click);
-    click(ef_ColorChooser, "Form1.ef_ColorChooser_Click", &Form1::ef_ColorChooser_Click);
-    click(launchAniEditor, "Form1.launchAniEditor_Click", &Form1::launchAniEditor_Click);
+    forms::connectCommand(Command9, "Form1.Command9_Click", [this] { Command9_Click(); });
+    forms::connectCommand(Command10, "Form1.Command10_Click", [this] { Command10_Click(); });
+    forms::connectCommand(Command12, "Form1.Command12_Click", [this] { Command12_Click(); });
+    forms::connectCommand(ef_ColorChooser, "Form1.ef_ColorChooser_Click", [this] { ef_ColorChooser_Click(); });
+    forms::connectCommand(launchAniEditor, "Form1.launchAniEditor_Click", [this] { launchAniEditor_Click(); });
     effectFrame->hide();
 }
 

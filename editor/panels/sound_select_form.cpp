@@ -2,9 +2,9 @@
 
 #include "editor/panels/sound_string.h"
 
+#include "editor/forms/menu_command.h"
 #include "editor/forms/placed_controls.h"
 #include "editor/forms/twips.h"
-#include "editor/forms/vb_errors.h"
 
 namespace editor {
 
@@ -36,15 +36,11 @@ SoundSelectForm::SoundSelectForm(forms::FormServices& services, QWidget* parent)
     Command3 = forms::placeButton("Preview", this, 1080, 1080, 1215, 495);
     Command2 = forms::placeButton("Ok", this, 2400, 1080, 1215, 495);
 
-    auto connectClick = [this](QPushButton* button, const char* name, void (SoundSelectForm::*handler)()) {
-        // Enter in a box must not press a button.
-        button->setAutoDefault(false);
-        connect(button, &QPushButton::clicked, this,
-                [this, name, handler] { forms::guardEvent(name, [this, handler] { (this->*handler)(); }); });
-    };
-    connectClick(Command1, "soundSelectForm.Command1_Click", &SoundSelectForm::Command1_Click);
-    connectClick(Command3, "soundSelectForm.Command3_Click", &SoundSelectForm::Command3_Click);
-    connectClick(Command2, "soundSelectForm.Command2_Click", &SoundSelectForm::Command2_Click);
+    // Enter in a box must not press a button.
+    for (QPushButton* button : {Command1, Command3, Command2}) button->setAutoDefault(false);
+    forms::connectCommand(Command1, "soundSelectForm.Command1_Click", [this] { Command1_Click(); });
+    forms::connectCommand(Command3, "soundSelectForm.Command3_Click", [this] { Command3_Click(); });
+    forms::connectCommand(Command2, "soundSelectForm.Command2_Click", [this] { Command2_Click(); });
 
     soundPlayer = services_.media->create();
     // A preview that ends by itself or fails gives the button its first caption back.
