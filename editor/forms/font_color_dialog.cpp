@@ -1,5 +1,7 @@
 #include "editor/forms/font_color_dialog.h"
 
+#include "editor/forms/color_number.h"
+
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QFontDialog>
@@ -10,17 +12,6 @@
 #include <QVBoxLayout>
 
 namespace forms {
-
-namespace {
-
-QColor qColorOf(long color) {
-    return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
-                  static_cast<int>((color >> 16) & 0xFF));
-}
-
-long colorNumberOf(const QColor& color) { return color.red() + 256L * color.green() + 65536L * color.blue(); }
-
-}  // namespace
 
 FontColorDialog::FontColorDialog(QWidget* owner, const FontChoice& initial) : QDialog(owner) {
     setWindowTitle("Font");

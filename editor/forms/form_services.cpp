@@ -1,5 +1,6 @@
 #include "editor/forms/form_services.h"
 
+#include "editor/forms/color_number.h"
 #include "editor/forms/font_color_dialog.h"
 
 #include <QColorDialog>
@@ -104,12 +105,9 @@ class QtColorDialogs : public ColorDialogs {
 public:
     std::optional<long> choose(QWidget* owner, long color) override {
         if (nobodyToAsk()) return std::nullopt;
-        const QColor chosen = QColorDialog::getColor(
-            QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
-                   static_cast<int>((color >> 16) & 0xFF)),
-            owner);
+        const QColor chosen = QColorDialog::getColor(qColorOf(color), owner);
         if (!chosen.isValid()) return std::nullopt;
-        return chosen.red() + 256L * chosen.green() + 65536L * chosen.blue();
+        return colorNumberOf(chosen);
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "editor/shell/form1.h"
 
+#include "editor/forms/color_number.h"
 #include "editor/forms/menu_command.h"
 #include "editor/forms/number_text.h"
 #include "editor/forms/placed_controls.h"
@@ -117,8 +118,7 @@ void Form1::paintColorDisplay() {
     colorDisplayValue_ = bgRed + 256L * bgGreen + 65536L * bgBlue;
     const long c = colorDisplayValue_;
     QPalette p = colorDisplay->palette();
-    p.setColor(QPalette::Window, QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
-                                        static_cast<int>((c >> 16) & 0xFF)));
+    p.setColor(QPalette::Window, forms::qColorOf(c));
     colorDisplay->setPalette(p);
 }
 
