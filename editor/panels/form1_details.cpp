@@ -2,6 +2,8 @@
 
 #include "editor/shell/form1.h"
 
+#include "editor/panels/sound_select_form.h"
+
 #include "editor/forms/color_number.h"
 #include "editor/forms/menu_command.h"
 #include "editor/forms/number_text.h"
@@ -51,12 +53,10 @@ void Form1::placeDetailsTab(QWidget* page) {
     forms::connectCommand(Command1, "Form1.Command1_Click", [this] { Command1_Click(); });
     forms::connectCommand(Command13, "Form1.Command13_Click", [this] { Command13_Click(); });
     forms::connectCommand(Command14, "Form1.Command14_Click", [this] { Command14_Click(); });
-    sDlg.filter = "Sound Files (*.wav)(*.mp3) |*.wav;*.mp3|";
-    if (services.media) {
-        soundPlayer = services.media->create();
-        // The music ended by itself, could not be played, or was stopped.
-        soundPlayer->onFinished = [this] { Command14->setText("Preview"); };
-    }
+    sDlg.filter = SoundSelectForm::kSoundFilter;
+    soundPlayer = services.media->create();
+    // The music ended by itself, could not be played, or was stopped.
+    soundPlayer->onFinished = [this] { Command14->setText("Preview"); };
 
     dscr_Name->onChange = [this] { dscr_Name_Change(); };
     dscr_Description->onChange = [this] { dscr_Description_Change(); };
