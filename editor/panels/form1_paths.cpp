@@ -56,14 +56,8 @@ void Form1::pathList_Click() {
 }
 
 std::string Form1::uniquePathName(const std::string& base) const {
-    const auto& paths = sprites.at(currentSprite).paths;
-    auto taken = [&paths](const std::string& name) {
-        for (const PathRecord& path : paths)
-            if (path.name == name) return true;
-        return false;
-    };
     std::string candidate = base;
-    for (long k = 1; taken(candidate); ++k) candidate = base + "_" + std::to_string(k);
+    for (long k = 1; findPath(candidate) != 0; ++k) candidate = base + "_" + std::to_string(k);
     return candidate;
 }
 
