@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QScopedValueRollback>
 
 namespace editor {
 
@@ -24,19 +25,6 @@ QFont panelFont(double points) {
     QFont font("MS Sans Serif");
     font.setPointSizeF(points);
     return font;
-}
-
-// Runs while the flag is set and clears it again, also when body fails.
-template <class Body>
-void whileSet(bool& flag, Body&& body) {
-    flag = true;
-    try {
-        body();
-    } catch (...) {
-        flag = false;
-        throw;
-    }
-    flag = false;
 }
 
 }  // namespace
@@ -168,7 +156,8 @@ void Form1::updateEffects() {
 
     const EffectPanelView view = effectPanelView(effectCatalogue.at(currentEffect), currentEffect, point->effects);
     // The boxes show the point's value; showing it stores nothing.
-    whileSet(refreshingEffects_, [&] {
+    {
+        const QScopedValueRollback<bool> refreshing(refreshingEffects_, true);
         effectName->setText(qs(view.name));
         effectParameter->setText(qs(view.prompt));
         effectParameter->adjustSize();
@@ -186,7 +175,7 @@ void Form1::updateEffects() {
             for (forms::TextBox* box : ef_FieldText) box->hide();
             for (QLabel* label : ef_Field) label->hide();
         }
-    });
+    }
     effectUsed->setChecked(view.inUse);
     launchAniEditor->setVisible(view.showAnimationEditor);
     ef_ColorChooser->setVisible(view.showColorChooser);
