@@ -94,7 +94,7 @@ void Form1::spr_Browser_Click() {
 }
 
 void Form1::measureImageSize(const std::string& file) {
-    const std::optional<ImageSize> size = measureImage(file);
+    const std::optional<platform::ImageSize> size = measureImage(file);
     if (!size) {
         showMessage("The size of this image could not be read. Image Height and Image Width are unchanged.");
         return;

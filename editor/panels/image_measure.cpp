@@ -1,15 +1,13 @@
 #include "editor/panels/image_measure.h"
 
-#include "platform/image/image.h"
-
 namespace editor {
 
-std::optional<ImageSize> measureImage(const std::filesystem::path& file) {
+std::optional<platform::ImageSize> measureImage(const std::filesystem::path& file) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
     const std::optional<platform::Image> image = platform::loadImageFile(file);
     if (!image) return std::nullopt;
-    return ImageSize{image->width, image->height};
+    return platform::ImageSize{image->width, image->height};
 }
 
 }  // namespace editor
