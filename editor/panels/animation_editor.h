@@ -24,8 +24,6 @@
 
 namespace editor {
 
-class Form1;
-
 class Form3 : public QDialog {
     Q_OBJECT
 public:

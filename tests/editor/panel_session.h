@@ -25,9 +25,6 @@ struct PanelSession : EditorSession {
         return readBytes(folder / "saved.scc");
     }
 
-    // Selects row `row` of a list box as a click does.
-    static void click(forms::ListBox* list, int row) { list->setListIndex(row); }
-
     editor::Form1* f = nullptr;
 };
 
