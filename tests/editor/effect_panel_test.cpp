@@ -22,9 +22,7 @@ TEST(EffectPanel, OpensOnTheFirstNameOfTheSortedCatalogue) {
         "Scale Image", "Set Animation Direction", "Set Animation Position", "Set Color", "Speed Change",
         "Start Animation", "Stop Animation", "Switch Paths", "Trail", "Transparency", "Visibility",
         "X Offset", "Y Offset"};
-    std::vector<std::string> shown;
-    for (int i = 0; i < f->effectList->listCount(); ++i) shown.push_back(f->effectList->list(i).toStdString());
-    EXPECT_EQ(shown, names);
+    EXPECT_EQ(editor_test::listItems(f->effectList), names);
     EXPECT_EQ(f->effectList->listIndex(), 0);
     EXPECT_EQ(f->currentEffect, 16);
     EXPECT_EQ(f->effectName->text(), "Animation");

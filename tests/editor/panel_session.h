@@ -28,12 +28,6 @@ struct PanelSession : EditorSession {
     editor::Form1* f = nullptr;
 };
 
-inline std::vector<std::string> listItems(const forms::ListBox* list) {
-    std::vector<std::string> out;
-    for (int i = 0; i < list->listCount(); ++i) out.push_back(list->list(i).toStdString());
-    return out;
-}
-
 // The script text of a sprite as Save writes it: the sprite's fields, then its paths.
 inline std::string spriteText(const std::string& name, const std::string& image, const std::string& speed,
                               int paths, int width, int height, const std::string& description) {

@@ -205,6 +205,12 @@ void flushDeletes() {
     QCoreApplication::processEvents();
 }
 
+std::vector<std::string> listItems(const forms::ListBox* list) {
+    std::vector<std::string> out;
+    for (int i = 0; i < list->listCount(); ++i) out.push_back(list->list(i).toStdString());
+    return out;
+}
+
 bool tickUntil(const std::function<bool()>& condition) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (!condition() && std::chrono::steady_clock::now() < end)

@@ -138,6 +138,9 @@ struct EditorSession {
 // Lets deleted windows go.
 void flushDeletes();
 
+// The rows of a list box, top to bottom.
+std::vector<std::string> listItems(const forms::ListBox* list);
+
 // Lets the windows' events and timers run until the condition holds (at most a few seconds on
 // a busy machine); whether it holds.
 bool tickUntil(const std::function<bool()>& condition);

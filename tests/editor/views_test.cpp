@@ -11,6 +11,7 @@
 namespace {
 
 using editor_test::EditorSession;
+using editor_test::listItems;
 
 const char* kThree =
     "\r\n[scrScript]&Three&|1&1&2&3&3&"
@@ -29,12 +30,6 @@ const char* kThree =
     "<Path>&1&0&Path+1&"
     "<Point>&(0,0)(99,S:14:255:True:False:True:False)&0&100&False&200&300&&\r\n";
 
-std::vector<std::string> items(const forms::ListBox* list) {
-    std::vector<std::string> out;
-    for (int i = 0; i < list->listCount(); ++i) out.push_back(list->list(i).toStdString());
-    return out;
-}
-
 struct Loaded : EditorSession {
     Loaded() {
         f = editor();
@@ -46,7 +41,7 @@ struct Loaded : EditorSession {
 TEST(DocumentViews, AfterALoadTheListsAndBoxesShowTheFirstSpriteAndPath) {
     Loaded s;
     editor::Form1* f = s.f;
-    EXPECT_EQ(items(f->spr_List), (std::vector<std::string>{"Alpha", "Beta", "Words"}));
+    EXPECT_EQ(listItems(f->spr_List), (std::vector<std::string>{"Alpha", "Beta", "Words"}));
     EXPECT_EQ(f->spr_List->listIndex(), 0);
     EXPECT_EQ(f->currentSprite, 1);
     EXPECT_EQ(f->currentPath, 1);
@@ -61,9 +56,9 @@ TEST(DocumentViews, AfterALoadTheListsAndBoxesShowTheFirstSpriteAndPath) {
     };
     for (const auto& [box, text] : boxes) EXPECT_EQ(box->textStd(), text) << box->objectName().toStdString() << text;
     EXPECT_EQ(f->colorDisplayValue(), 1 + 256 * 3 + 65536 * 2);
-    EXPECT_EQ(items(f->pathList), (std::vector<std::string>{"Path 1", "Side"}));
+    EXPECT_EQ(listItems(f->pathList), (std::vector<std::string>{"Path 1", "Side"}));
     EXPECT_EQ(f->pathList->listIndex(), 0);
-    EXPECT_EQ(items(f->pointList), (std::vector<std::string>{"1: (10,20)", "2: (-5,0)", "3: (120,45)"}));
+    EXPECT_EQ(listItems(f->pointList), (std::vector<std::string>{"1: (10,20)", "2: (-5,0)", "3: (120,45)"}));
     EXPECT_TRUE(f->spr_Name->isReadOnly());
     EXPECT_TRUE(f->spr_PathCount->isReadOnly());
     EXPECT_TRUE(f->spr_ID->isHidden());
@@ -73,7 +68,7 @@ TEST(DocumentViews, RefillingTheSpriteListClearsTheSelection) {
     Loaded s;
     editor::Form1* f = s.f;
     f->updateSpriteList(true);
-    EXPECT_EQ(items(f->spr_List), (std::vector<std::string>{"Alpha", "Beta", "Words"}));
+    EXPECT_EQ(listItems(f->spr_List), (std::vector<std::string>{"Alpha", "Beta", "Words"}));
     EXPECT_EQ(f->spr_List->listIndex(), -1);
     EXPECT_EQ(f->currentSprite, -1);
     EXPECT_EQ(f->currentPath, 0);
@@ -95,9 +90,9 @@ TEST(DocumentViews, ShowingTheSecondSpriteLeavesThePointListAlone) {
     EXPECT_EQ(f->currentSprite, 2);
     EXPECT_EQ(f->spr_Name->textStd(), "Beta");
     EXPECT_EQ(f->spr_Speed->textStd(), "4");
-    EXPECT_EQ(items(f->pathList), (std::vector<std::string>{"Only"}));
+    EXPECT_EQ(listItems(f->pathList), (std::vector<std::string>{"Only"}));
     EXPECT_EQ(f->pathList->listIndex(), -1);
-    EXPECT_EQ(items(f->pointList), (std::vector<std::string>{"marker"}));
+    EXPECT_EQ(listItems(f->pointList), (std::vector<std::string>{"marker"}));
 }
 
 TEST(DocumentViews, ClickingASpriteAndAPath) {
@@ -115,7 +110,7 @@ TEST(DocumentViews, ClickingASpriteAndAPath) {
                       f->pathList->visualItemRect(f->pathList->item(0)).center());
     EXPECT_EQ(f->currentPath, 1);
     EXPECT_EQ(f->paths_Name->textStd(), "Only");
-    EXPECT_EQ(items(f->pointList), (std::vector<std::string>{"1: (1,1)", "2: (2,2)"}));
+    EXPECT_EQ(listItems(f->pointList), (std::vector<std::string>{"1: (1,1)", "2: (2,2)"}));
 }
 
 TEST(DocumentViews, ATextSpriteSwitchesTheCaptionsAndShowsTheFontButton) {

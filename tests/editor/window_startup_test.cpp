@@ -14,13 +14,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using editor_test::EditorSession;
+using editor_test::listItems;
 using editor_test::writeBytes;
-
-std::vector<std::string> entries(const forms::ListBox& list) {
-    std::vector<std::string> out;
-    for (int i = 0; i < list.listCount(); ++i) out.push_back(list.list(i).toStdString());
-    return out;
-}
 
 std::string descriptor(const std::string& displayName, const std::string& fileName) {
     return "[Screensaver Core]\r\n" + displayName + "\r\n" + fileName + "\r\n";
@@ -41,7 +36,7 @@ TEST(EditorWindowStartUp, ListsTheCoresOfTheProgramFolderAndSelectsTheFirst) {
     EditorSession s(programFolderWithCores);
     editor::Form1* f = s.editor();
     ASSERT_NE(f, nullptr);
-    EXPECT_EQ(entries(*f->coreList), (std::vector<std::string>{"Alpha", "Beta", "Vantel Player"}));
+    EXPECT_EQ(listItems(f->coreList), (std::vector<std::string>{"Alpha", "Beta", "Vantel Player"}));
     EXPECT_EQ(f->coreList->listIndex(), 0);
     EXPECT_EQ(f->coreList->textStd(), "Alpha");
     EXPECT_EQ(f->coreList->parentWidget(), f->Frame7);
@@ -65,7 +60,7 @@ TEST(EditorWindowStartUp, LoadCoresLooksUpWithoutTouchingTheListAndKeepsTheListi
     // A descriptor written after start-up is not in the listing taken then.
     writeBytes(s.folder / "0-late.core", descriptor("Late", "Vantel"));
     EXPECT_EQ(f->loadCores(""), "");
-    EXPECT_EQ(entries(*f->coreList), (std::vector<std::string>{"Alpha", "Beta", "Vantel Player"}));
+    EXPECT_EQ(listItems(f->coreList), (std::vector<std::string>{"Alpha", "Beta", "Vantel Player"}));
     EXPECT_EQ(f->loadCores("Late"), "");
 }
 
