@@ -19,13 +19,6 @@ namespace {
 // file system's limits.
 constexpr std::size_t kCopyStep = std::size_t{1} << 30;
 
-// Errors after which another way of copying may still work.
-bool tryAnotherWay(int error)
-{
-    return error == EXDEV || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == EBADF ||
-           error == ETXTBSY || error == EPERM || error == ESPIPE;
-}
-
 bool copyByReading(int in, int out, bool& readFailed)
 {
     std::vector<char> block(BlockReader::kBlockSize);
@@ -86,7 +79,7 @@ std::size_t findInBytes(std::string_view bytes, std::string_view needle, std::si
 }
 
 BlockReader::BlockReader(std::string_view bytes)
-    : data_(bytes.data()), length_(bytes.size()), position_(bytes.size()), atEnd_(true)
+    : data_(bytes.data()), length_(bytes.size()), atEnd_(true)
 {
 }
 
@@ -133,23 +126,25 @@ void BlockReader::fill(std::uint64_t offset)
         std::memcpy(buffer, data_ + (offset - start_), keep);
         length_ = keep;
     } else {
+        // The file stands just after the last bytes read.
+        std::uint64_t position = loadedEnd;
         length_ = 0;
-        if (offset > position_ && lseek(fd_, static_cast<off_t>(offset), SEEK_SET) >= 0)
-            position_ = offset;
-        while (position_ < offset) {
-            const std::size_t skip = static_cast<std::size_t>(std::min<std::uint64_t>(offset - position_, capacity_));
+        if (offset > position && lseek(fd_, static_cast<off_t>(offset), SEEK_SET) >= 0)
+            position = offset;
+        while (position < offset) {
+            const std::size_t skip = static_cast<std::size_t>(std::min<std::uint64_t>(offset - position, capacity_));
             const ssize_t got = read(fd_, buffer, skip);
             if (got < 0 && errno == EINTR)
                 continue;
             if (got <= 0) {
                 failed_ = got < 0;
                 atEnd_ = true;
-                start_ = position_;
+                start_ = position;
                 current_ = next;
                 data_ = buffer;
                 return;
             }
-            position_ += static_cast<std::uint64_t>(got);
+            position += static_cast<std::uint64_t>(got);
         }
     }
     current_ = next;
@@ -165,7 +160,6 @@ void BlockReader::fill(std::uint64_t offset)
             break;
         }
         length_ += static_cast<std::size_t>(got);
-        position_ += static_cast<std::uint64_t>(got);
     }
 }
 
@@ -220,20 +214,21 @@ bool writeAll(int fd, std::string_view data)
 bool copyToEnd(int in, int out, bool& readFailed)
 {
     readFailed = false;
+    // A kernel copy that fails has moved neither file's position past what it copied, so the
+    // next way (sendfile, then plain reads and writes) goes on from there. The last way tells
+    // a failed read, of a folder say, from a failed write.
     bool useCopyRange = true;
     for (;;) {
-        ssize_t copied = useCopyRange ? copy_file_range(in, nullptr, out, nullptr, kCopyStep, 0)
-                                      : sendfile(out, in, nullptr, kCopyStep);
+        const ssize_t copied = useCopyRange ? copy_file_range(in, nullptr, out, nullptr, kCopyStep, 0)
+                                            : sendfile(out, in, nullptr, kCopyStep);
         if (copied < 0 && errno == EINTR)
             continue;
-        if (copied < 0 && tryAnotherWay(errno)) {
+        if (copied < 0) {
             if (!useCopyRange)
                 return copyByReading(in, out, readFailed);
             useCopyRange = false;
             continue;
         }
-        if (copied < 0)
-            return false;
         if (copied == 0)
             return true;
     }

@@ -84,7 +84,6 @@ private:
     const char* data_ = nullptr;   // the buffer, or the bytes in memory
     std::uint64_t start_ = 0;      // offset of data_[0]
     std::size_t length_ = 0;
-    std::uint64_t position_ = 0;   // the file's own position: the offset after the last read
     bool atEnd_ = false;
     bool failed_ = false;
 };

@@ -426,7 +426,7 @@ bool extractPackageInBlocks(const fs::path& screensaverFile, const fs::path& fol
     RecordFiles files(folder);
     BlockReader in(blockSize, &files);
     if (!in.open(screensaverFile)) {
-        ScriptProcessor::extractPackageBytes({}, folder);   // an empty script and no media
+        writeRecordFile(folder / kExtractedScriptName, {});   // an empty script and no media
         return false;
     }
     // Where the executable image ends is read from its headers alone.

@@ -3,72 +3,42 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
-
-#include <cstdint>
-#include <fstream>
-#include <iterator>
-#include <vector>
+#include FT_TRUETYPE_TABLES_H
 
 namespace platform {
 
 namespace {
-struct BigEndian {
-    const std::vector<unsigned char>& bytes;
-    bool has(std::size_t at, std::size_t n) const { return at <= bytes.size() && n <= bytes.size() - at; }
-    std::uint16_t u16(std::size_t at) const
+
+// A face opened with FreeType, closed with its library.
+class FreeTypeFace {
+public:
+    FreeTypeFace(const std::filesystem::path& file, int index)
     {
-        return has(at, 2) ? static_cast<std::uint16_t>((bytes[at] << 8) | bytes[at + 1]) : 0;
+        if (FT_Init_FreeType(&library_) != 0) {
+            library_ = nullptr;
+            return;
+        }
+        if (FT_New_Face(library_, file.c_str(), index, &face_) != 0)
+            face_ = nullptr;
     }
-    std::uint32_t u32(std::size_t at) const
+    ~FreeTypeFace()
     {
-        return has(at, 4) ? (static_cast<std::uint32_t>(u16(at)) << 16) | u16(at + 2) : 0;
+        if (face_ != nullptr)
+            FT_Done_Face(face_);
+        if (library_ != nullptr)
+            FT_Done_FreeType(library_);
     }
+    FreeTypeFace(const FreeTypeFace&) = delete;
+    FreeTypeFace& operator=(const FreeTypeFace&) = delete;
+
+    FT_Face get() const { return face_; }
+
+private:
+    FT_Library library_ = nullptr;
+    FT_Face face_ = nullptr;
 };
-} // namespace
 
-std::optional<SfntMetrics> readSfntMetrics(const std::filesystem::path& file, int index)
-{
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                           std::istreambuf_iterator<char>());
-    const BigEndian b{bytes};
-    std::size_t fontAt = 0;
-    if (b.u32(0) == 0x74746366) {   // 'ttcf': a collection, offsets follow the count
-        const std::uint32_t count = b.u32(8);
-        if (index < 0 || static_cast<std::uint32_t>(index) >= count)
-            return std::nullopt;
-        fontAt = b.u32(12 + 4 * static_cast<std::size_t>(index));
-    }
-    const std::uint16_t tables = b.u16(fontAt + 4);
-    std::size_t headAt = 0;
-    std::size_t os2At = 0;
-    for (std::uint16_t i = 0; i < tables; ++i) {
-        const std::size_t record = fontAt + 12 + 16 * static_cast<std::size_t>(i);
-        if (!b.has(record, 16))
-            return std::nullopt;
-        const std::uint32_t tag = b.u32(record);
-        const std::uint32_t offset = b.u32(record + 8);
-        if (tag == 0x68656164)        // 'head'
-            headAt = offset;
-        else if (tag == 0x4F532F32)   // 'OS/2'
-            os2At = offset;
-    }
-    if (headAt == 0 || os2At == 0 || !b.has(headAt, 54) || !b.has(os2At, 78))
-        return std::nullopt;
-    SfntMetrics m;
-    m.unitsPerEm = b.u16(headAt + 18);
-    m.averageCharWidth = static_cast<std::int16_t>(b.u16(os2At + 2));
-    m.winAscent = b.u16(os2At + 74);
-    m.winDescent = b.u16(os2At + 76);
-    if (m.unitsPerEm <= 0 || m.averageCharWidth <= 0 || m.winAscent + m.winDescent <= 0)
-        return std::nullopt;
-    m.weightedAverageWidth = weightedAverageCharWidth(file, index);
-    return m;
-}
-
-double weightedAverageCharWidth(const std::filesystem::path& file, int index)
+double weightedAverageCharWidth(FT_Face face)
 {
     // How often each letter occurs in a thousand characters of text, the space included.
     struct Weight {
@@ -80,25 +50,43 @@ double weightedAverageCharWidth(const std::filesystem::path& file, int index)
         {'j', 3},  {'k', 6},  {'l', 35}, {'m', 20}, {'n', 56},  {'o', 56}, {'p', 17}, {'q', 4},  {'r', 49},
         {'s', 56}, {'t', 71}, {'u', 31}, {'v', 10}, {'w', 18},  {'x', 3},  {'y', 18}, {'z', 2},  {' ', 166},
     };
-    FT_Library library = nullptr;
-    if (FT_Init_FreeType(&library) != 0)
-        return 0;
     double total = 0;
-    FT_Face face = nullptr;
-    if (FT_New_Face(library, file.c_str(), index, &face) == 0) {
-        for (const Weight& w : kWeights) {
-            const FT_UInt glyph = FT_Get_Char_Index(face, static_cast<FT_ULong>(w.letter));
-            FT_Fixed advance = 0;
-            if (glyph == 0 || FT_Get_Advance(face, glyph, FT_LOAD_NO_SCALE, &advance) != 0 || advance <= 0) {
-                total = 0;
-                break;
-            }
-            total += static_cast<double>(advance) * w.weight;
-        }
-        FT_Done_Face(face);
+    for (const Weight& w : kWeights) {
+        const FT_UInt glyph = FT_Get_Char_Index(face, static_cast<FT_ULong>(w.letter));
+        FT_Fixed advance = 0;
+        if (glyph == 0 || FT_Get_Advance(face, glyph, FT_LOAD_NO_SCALE, &advance) != 0 || advance <= 0)
+            return 0;
+        total += static_cast<double>(advance) * w.weight;
     }
-    FT_Done_FreeType(library);
     return total / 1000.0;
+}
+
+} // namespace
+
+std::optional<SfntMetrics> readSfntMetrics(const std::filesystem::path& file, int index)
+{
+    const FreeTypeFace face(file, index);
+    if (face.get() == nullptr)
+        return std::nullopt;
+    const auto* head = static_cast<const TT_Header*>(FT_Get_Sfnt_Table(face.get(), FT_SFNT_HEAD));
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face.get(), FT_SFNT_OS2));
+    if (head == nullptr || os2 == nullptr)
+        return std::nullopt;
+    SfntMetrics m;
+    m.unitsPerEm = head->Units_Per_EM;
+    m.averageCharWidth = os2->xAvgCharWidth;
+    m.winAscent = os2->usWinAscent;
+    m.winDescent = os2->usWinDescent;
+    if (m.unitsPerEm <= 0 || m.averageCharWidth <= 0 || m.winAscent + m.winDescent <= 0)
+        return std::nullopt;
+    m.weightedAverageWidth = weightedAverageCharWidth(face.get());
+    return m;
+}
+
+double weightedAverageCharWidth(const std::filesystem::path& file, int index)
+{
+    const FreeTypeFace face(file, index);
+    return face.get() != nullptr ? weightedAverageCharWidth(face.get()) : 0;
 }
 
 } // namespace platform

@@ -1,7 +1,7 @@
 #pragma once
 // The few numbers of a TrueType/OpenType file that the GDI sizing rule needs, read from
 // its 'head' and 'OS/2' tables, and the face's average character width measured from its
-// own advance widths.
+// own advance widths; all through FreeType, which opens the file once for both.
 
 #include <filesystem>
 #include <optional>

@@ -97,14 +97,20 @@ TEST(Package, FirstSourceForANameWins)
     EXPECT_EQ(readFile(target / "x.jpg"), "first");
 }
 
+// A source missing, or one that opens but cannot be read (a folder): an empty record, counted.
 TEST(Package, MissingSourceGivesAnEmptyRecordAndIsCounted)
 {
     TempFolder folder;
-    writeFile(folder / "out.scr", "");
-    EXPECT_EQ(ScriptProcessor::appendImages(folder / "out.scr", {(folder / "gone.jpg").string()}, {"gone.jpg"},
-                                            kRecordMarker, kUnusedEndMarker),
-              1);
-    EXPECT_EQ(readFile(folder / "out.scr"), "[interpreter]<image>begin.jpg<end><image>gone.jpg<end>");
+    fs::create_directory(folder / "folder.jpg");
+    for (const char* name : {"gone.jpg", "folder.jpg"}) {
+        writeFile(folder / "out.scr", "");
+        EXPECT_EQ(ScriptProcessor::appendImages(folder / "out.scr", {(folder / name).string()}, {name},
+                                                kRecordMarker, kUnusedEndMarker),
+                  1)
+            << name;
+        EXPECT_EQ(readFile(folder / "out.scr"),
+                  std::string("[interpreter]<image>begin.jpg<end><image>") + name + "<end>");
+    }
 }
 
 TEST(Package, AppendFile)

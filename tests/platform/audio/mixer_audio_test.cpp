@@ -3,6 +3,7 @@
 
 #include "platform/audio/mixer_audio.h"
 #include "support/sound_files.h"
+#include "support/wait_until.h"
 
 #include <gtest/gtest.h>
 
@@ -37,13 +38,7 @@ protected:
     // Waits for the end of the stream; true when it came within the limit.
     static bool waitForEnd(platform::MixerAudio& audio, int handle, std::chrono::milliseconds limit = 3s)
     {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (audio.takeEnded(handle))
-                return true;
-            std::this_thread::sleep_for(5ms);
-        }
-        return false;
+        return testing_support::waitUntil([&] { return audio.takeEnded(handle); }, limit, 5ms);
     }
 
     fs::path dir_;

@@ -229,6 +229,17 @@ TEST(FontMetrics, TheAverageWidthIsTheWeightedAverageOfTheLowerCaseLettersAndThe
     EXPECT_EQ(platform::weightedAverageCharWidth("/nonexistent/font.ttf"), 0.0);
 }
 
+// A face that lacks one of the letters is sized against the width its file stores.
+TEST(Font, AFaceWithoutTheLettersIsSizedByItsStoredAverage)
+{
+    platform::SfntMetrics m;
+    m.averageCharWidth = 1000;
+    m.weightedAverageWidth = 0;
+    EXPECT_DOUBLE_EQ(platform::sizingAverageWidth(m), 1000.0);
+    m.weightedAverageWidth = 904.5;
+    EXPECT_DOUBLE_EQ(platform::sizingAverageWidth(m), 904.5);
+}
+
 TEST(Font, RefusesARequestWithoutHeight)
 {
     EXPECT_FALSE(platform::Font::open({"Arial", 0, 0, 400, false, false, false}));

@@ -3,6 +3,7 @@
 // nobody catches and a kill, each in a child process that guards a folder of its own.
 
 #include "player/app/show_folder_guard.h"
+#include "support/wait_until.h"
 
 #include <gtest/gtest.h>
 
@@ -42,10 +43,7 @@ protected:
     // Whether the folder is gone within the time given.
     bool goneWithin(std::chrono::milliseconds limit) const
     {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (fs::exists(root_ / "show") && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(10ms);
-        return !fs::exists(root_ / "show");
+        return testing_support::waitUntil([&] { return !fs::exists(root_ / "show"); }, limit, 10ms);
     }
 
     // Runs `ending` in a child that guards the show folder; the signal that ended it.

@@ -3,6 +3,7 @@
 
 #include "support/private_x_server.h"
 #include "support/sanitizers.h"
+#include "support/wait_until.h"
 #include "show_package.h"
 
 #include <gtest/gtest.h>
@@ -201,13 +202,7 @@ protected:
     // own end); whether it came to that.
     bool temporaryFolderEmptiesWithin(std::chrono::milliseconds limit)
     {
-        const auto deadline = std::chrono::steady_clock::now() + testing_support::stretched(limit);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (nothingLeftInTemporaryFolder())
-                return true;
-            std::this_thread::sleep_for(20ms);
-        }
-        return nothingLeftInTemporaryFolder();
+        return testing_support::waitUntil([&] { return nothingLeftInTemporaryFolder(); }, limit);
     }
 
     // The running program's largest address space so far, in bytes.
@@ -269,14 +264,18 @@ protected:
     // shows it (a child of the program other than its folder guard), or -1.
     pid_t waitForMessageBox(std::chrono::milliseconds limit = 30s)
     {
-        const auto deadline = std::chrono::steady_clock::now() + testing_support::stretched(limit);
-        while (std::chrono::steady_clock::now() < deadline) {
-            for (const auto& [pid, name] : childrenOf(pid_))
-                if (name != "vantel-guard" && x_.shownWindows() >= 2)
-                    return pid;
-            std::this_thread::sleep_for(50ms);
-        }
-        return -1;
+        pid_t box = -1;
+        testing_support::waitUntil(
+            [&] {
+                if (x_.shownWindows() < 2)   // the show's window and the box's
+                    return false;
+                for (const auto& [pid, name] : childrenOf(pid_))
+                    if (name != "vantel-guard")
+                        box = pid;
+                return box > 0;
+            },
+            limit, 50ms);
+        return box;
     }
 
     fs::path root_;
