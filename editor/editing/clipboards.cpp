@@ -131,8 +131,7 @@ void cutSprite(PointEditing& e) {
     e.state.spriteClipboard = *selected.sprite;
     e.sprites.remove(e.state.currentSprite);
 
-    // The canvas is built anew from the document on the next tick.
-    e.host.setUpdateTimerEnabled(true);
+    // The canvas is built anew from the document on the next tick of the mode.
     e.requestFullRedraw();
     e.scene.aPoint.unloadFrom(1);
     e.scene.aLine.unloadFrom(1);

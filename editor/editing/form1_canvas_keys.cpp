@@ -68,8 +68,9 @@ void Form1::Form_KeyDown(int KeyCode, int Shift) {
 }
 
 void Form1::keyPressEvent(QKeyEvent* event) {
-    // While the effect panel is open the canvas takes no commands, whatever has the focus.
-    if (!keysAreTheWindows(*this) || effectPanelOpen()) {
+    // The canvas takes commands only while it shows (the point-editing mode), and not while the
+    // effect panel is open, whatever has the focus.
+    if (!pointEditing.modeOn() || !keysAreTheWindows(*this) || effectPanelOpen()) {
         event->ignore();
         return;
     }

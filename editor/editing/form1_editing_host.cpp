@@ -59,8 +59,10 @@ void Form1EditingHost::showCanvasLayout() {
 void Form1EditingHost::showPropertiesLayout() {
     form_.theStatus->show();
     form_.theTab->show();
-    // The properties view's controls hold the focus; the window itself takes none.
+    // The properties view's controls hold the focus; the window itself takes none. Refusing
+    // the focus does not give it up: the tabs take it, so the canvas keys are gone with the canvas.
     form_.setFocusPolicy(Qt::NoFocus);
+    form_.theTab->setFocus(Qt::OtherFocusReason);
     resizeClientArea(form_, forms::pixels(editor::Form1::kClientWidthTwips),
                      forms::pixels(editor::Form1::kClientHeightTwips));
 }

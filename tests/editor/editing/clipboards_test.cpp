@@ -341,7 +341,7 @@ TEST(Clipboards, CutSpriteTakesTheSpriteOutAndAsksForAFullRedraw) {
     EXPECT_EQ(s.sprites.at(1).name, "One");
     EXPECT_EQ(s.sprites.at(2).name, "Three");
     EXPECT_EQ(s.e.state.spriteClipboard.name, "Two");
-    EXPECT_TRUE(s.host.timer);
+    EXPECT_FALSE(s.host.timer);  // the mode stays as it was: Cut Sprite does not switch it on
     EXPECT_EQ(s.host.spriteListRefills, 1);
     EXPECT_TRUE(s.e.undoStack.empty());
     EXPECT_TRUE(s.e.state.redrawPending);

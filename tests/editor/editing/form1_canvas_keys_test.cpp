@@ -313,6 +313,41 @@ TEST(CanvasKeysWindow, WhileTheEffectPanelIsOpenNoKeyReachesTheTable) {
     EXPECT_EQ(f->guideLine.ubound(), 1);
 }
 
+TEST(CanvasKeysWindow, AfterEscTheCanvasKeysChangeNothingAndTheModeStaysOff) {
+    KeysSession s;
+    editor::Form1* f = s.f;
+    f->window()->activateWindow();
+    s.enter();
+    ASSERT_EQ(QApplication::focusWidget(), f);
+    s.select(1, 1, 2);
+    s.mouseAt(650, 150);
+    s.key(Qt::Key_Escape);
+    ASSERT_FALSE(f->updateTimer.isActive());
+    // The canvas gave up the focus with the mode.
+    EXPECT_NE(f->window()->focusWidget(), f);
+    EXPECT_NE(QApplication::focusWidget(), f);
+
+    s.select(1, 1, 2);
+    const editor::SpriteList before = f->sprites;
+    const std::size_t snapshots = f->undoStack.size();
+    // Typed where the focus went, and straight at the window.
+    for (QWidget* target : {QApplication::focusWidget(), static_cast<QWidget*>(f)}) {
+        if (!target) continue;
+        QTest::keyClick(target, Qt::Key_P);
+        QTest::keyClick(target, Qt::Key_Delete);
+        QTest::keyClick(target, Qt::Key_X, Qt::AltModifier);
+    }
+    // The window's 1 ms timers tick a while: nothing switches the mode back on.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+    while (std::chrono::steady_clock::now() < end) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_EQ(f->sprites, before);
+    EXPECT_EQ(f->undoStack.size(), snapshots);
+    EXPECT_TRUE(f->pointEditing.state.spriteClipboard.name.empty());
+    EXPECT_FALSE(f->updateTimer.isActive());
+    EXPECT_FALSE(f->theTab->isHidden());
+    EXPECT_TRUE(s.answers.messages.empty());
+}
+
 TEST(CanvasKeysWindow, CtrlIsHeldFromItsPressToItsRealRelease) {
     KeysSession s;
     s.enter();
