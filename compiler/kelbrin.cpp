@@ -7,9 +7,9 @@
 #include "script/file_transfer.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <memory>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -22,34 +22,30 @@ bool namesAFile(const std::string& filePart) { return !filePart.empty() && fileP
 
 enum class CopyResult { Copied, Unreadable, Unwritable, HoldsRecordBoundary };
 
-// Copies a media file to its staged path, and in the same pass looks for the bytes a record
-// cannot carry: a record ends at the first "<end>" followed by the next record's "<image>",
-// so a file holding them would come back cut when the screensaver extracts it.
+// Copies a media file to its staged path, after looking for the bytes a record cannot carry:
+// a record ends at the first "<end>" followed by the next record's "<image>", so a file
+// holding them would come back cut when the screensaver extracts it. The look reads the file
+// in blocks; the copy is made in the kernel.
 CopyResult copyMedia(const fs::path& source, const fs::path& staged)
 {
-    using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
-    const File in(std::fopen(source.c_str(), "rb"), std::fclose);
-    if (!in)
+    BlockReader in;
+    if (!in.open(source))
         return CopyResult::Unreadable;
-    File out(std::fopen(staged.c_str(), "wb"), std::fclose);
-    if (!out)
-        return CopyResult::Unwritable;
-
     const std::string boundary = std::string(kRecordEnd) + std::string(kRecordMarker);
-    std::vector<char> block(1 << 20);
-    std::string seam;   // the last bytes of the previous block and the first of this one
-    while (const std::size_t got = std::fread(block.data(), 1, block.size(), in.get())) {
-        const std::string_view data(block.data(), got);
-        seam.append(data.substr(0, boundary.size() - 1));
-        if (findInBytes(data, boundary) != std::string_view::npos || seam.find(boundary) != std::string::npos)
-            return CopyResult::HoldsRecordBoundary;
-        seam.assign(data.substr(got > boundary.size() - 1 ? got - (boundary.size() - 1) : 0));
-        if (std::fwrite(block.data(), 1, got, out.get()) != got)
-            return CopyResult::Unwritable;
-    }
-    if (std::ferror(in.get()))
+    if (in.find(boundary, 0) != std::string_view::npos)
+        return CopyResult::HoldsRecordBoundary;
+    if (in.failed() || lseek(in.descriptor(), 0, SEEK_SET) != 0)
         return CopyResult::Unreadable;
-    return std::fclose(out.release()) == 0 ? CopyResult::Copied : CopyResult::Unwritable;
+
+    const int out = ::open(staged.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (out < 0)
+        return CopyResult::Unwritable;
+    bool readFailed = false;
+    const bool copied = copyToEnd(in.descriptor(), out, readFailed);
+    const bool closed = ::close(out) == 0;
+    if (readFailed)
+        return CopyResult::Unreadable;
+    return copied && closed ? CopyResult::Copied : CopyResult::Unwritable;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Runs the compiler as the editor does: a copy of the program in a program folder of its
 // own, with the hand-over script and the core beside it, no arguments.
+#include "script/file_transfer.h"
 #include "support/run_program.h"
 #include "support/temp_folder.h"
 
@@ -191,15 +192,22 @@ TEST_F(KelbrinTest, WhatTheCompilerWritesComesBackWhole)
 }
 #endif
 
+// Media missing, or a name that opens but cannot be read (a folder): reported, and the build
+// goes on with an empty record.
 TEST_F(KelbrinTest, MissingMediaIsReportedAndTheBuildGoesOn)
 {
+    fs::create_directory(media / "Folder.png");
+    const std::string folderImage = (media / "Folder.png").string();
     writeFile(program / "defaultscript.scc",
-              "\r\n[scrScript]&S&|0&0&0&0&1&<Sprite>&A&No+Image&1&1&8&8&d&<Path>&1&1&P&<Point>&&0&100&0&1&1&&");
+              "\r\n[scrScript]&S&|0&0&0&0&2&<Sprite>&A&No+Image&1&1&8&8&d&<Path>&1&1&P&<Point>&&0&100&0&1&1&&"
+              "<Sprite>&B&" + folderImage + "&1&1&8&8&d&<Path>&1&1&P&<Point>&&0&100&0&1&1&&");
     const auto result = compile(program.path());
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_NE(result.err.find("missing media file No Image"), std::string::npos) << result.err;
-    EXPECT_NE(readFile(program / "newScreensaver.scr").find("<image>brelquarnscrtemp_No Image.dat<end>"),
-              std::string::npos);
+    EXPECT_NE(result.err.find("missing media file " + folderImage), std::string::npos) << result.err;
+    const std::string saver = readFile(program / "newScreensaver.scr");
+    EXPECT_NE(saver.find("<image>brelquarnscrtemp_No Image.dat<end>"), std::string::npos);
+    EXPECT_NE(saver.find("<image>brelquarnscrtemp_Folder.png<end>"), std::string::npos);
     EXPECT_EQ(leftovers(), std::vector<std::string>{"newScreensaver.scr"});
 }
 
@@ -220,8 +228,8 @@ TEST_P(KelbrinFailure, ReportsAndWritesNoScreensaver)
     if (c.script) {
         std::string script = c.script;
         writeFile(media / "bad.wav", "RIFF<end><image>more"s);
-        // The same bytes across the compiler's 1 MiB reading blocks.
-        writeFile(media / "seam.wav", std::string((1 << 20) - 7, '\0') + "<end><image>x");
+        // The same bytes across the compiler's reading blocks.
+        writeFile(media / "seam.wav", std::string(BlockReader::kBlockSize - 7, '\0') + "<end><image>x");
         for (const auto& [key, file] : {std::pair{"MEDIA", "pic.png"}, std::pair{"BAD", "bad.wav"},
                                          std::pair{"SEAM", "seam.wav"}})
             if (const auto at = script.find(key); at != std::string::npos)
