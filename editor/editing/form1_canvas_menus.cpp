@@ -103,11 +103,4 @@ void Form1::popupCanvasMenu(editing::CanvasMenu menu) {
     syncCanvasMenus();
 }
 
-void Form1::detectPointCollision(bool isRight) { editing::detectPointCollision(pointEditing, isRight); }
-
-void Form1::changeMenus() {
-    editing::changeMenus(pointEditing);
-    syncCanvasMenus();
-}
-
 }  // namespace editor

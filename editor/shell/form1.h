@@ -175,8 +175,8 @@ public:
     void updateOutlines();
 
     // ---- effect panel of the current point ----
-    // The catalogue index (1 to 30) of the effect that the panel shows.
-    std::int16_t currentEffect = 0;
+    // The catalogue index (1 to 30) of the effect that the panel shows; the editing state's.
+    std::int16_t& currentEffect = pointEditing.state.currentEffect;
     // Opens the panel for the current selection (the point pop-up's "Effects"); the canvas
     // takes no input until "Done".
     void pointEffects_Click();
@@ -206,8 +206,6 @@ public:
 
     // ---- canvas mouse, pop-up menus and commands (each menu item's command is connected in
     //      one place: Form1::placeCanvasMenus, editor/editing/form1_canvas_menus.cpp) ----
-    void detectPointCollision(bool isRight);
-    void changeMenus();
     // Opens a canvas pop-up menu at the mouse; the chosen item's command has run when it returns.
     void popupCanvasMenu(editing::CanvasMenu menu);
     void createPoint_Click();  // "Point Here"
