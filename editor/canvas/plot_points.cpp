@@ -2,6 +2,7 @@
 
 #include "editor/forms/number_text.h"
 #include "editor/forms/vb_errors.h"
+#include "editor/panels/text_style.h"
 #include "editor/shell/effect_list.h"
 #include "editor/shell/text_split.h"
 
@@ -16,7 +17,6 @@ using editor::PathRecord;
 using editor::PointRecord;
 using editor::SpriteRecord;
 
-constexpr std::int16_t kTextStyleEffect = 99;
 // Element numbers are 16-bit: points beyond this one are not placed.
 constexpr int kMaxElement = std::numeric_limits<std::int16_t>::max();
 
@@ -132,11 +132,8 @@ private:
             SpriteRecord& sprite = sprites_.at(i);
             if (sprite.image == editor::kTextSpriteImage && in_.showText) {
                 step([&] { l->setFontName(sprite.description); });
-                std::string style = editor::Module1::kNoText;
-                if (const PointRecord* first = firstPoint(sprite))
-                    style = editor::Module1::getEffectParam(kTextStyleEffect, first->effects, true).text;
-                else
-                    skipped();
+                if (!firstPoint(sprite)) skipped();
+                const std::string style = editor::textStyleOf(sprite);
                 applyTextStyle(*l, style, &result_.skippedSteps);
             } else {
                 step([&] { l->setFontName(kPlainFont.name); });

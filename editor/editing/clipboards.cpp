@@ -4,7 +4,7 @@
 #include "editor/editing/insert_remove.h"
 #include "editor/editing/point_editing.h"
 #include "editor/editing/selected_items.h"
-#include "editor/editing/text_style.h"
+#include "editor/panels/text_style.h"
 
 #include <functional>
 #include <string>
@@ -170,9 +170,10 @@ void pastePath(PointEditing& e) {
         return false;
     });
     if (replaceFirst) {
-        PathRecord replaced = std::exchange(sprite->paths.at(1), std::move(pasted));
         // A text sprite keeps its style on its new first point.
-        if (replaced.points.count() >= 1) carryTextStyle(*sprite, replaced.points.at(1));
+        const std::string style = editor::textStyleOf(*sprite);
+        sprite->paths.at(1) = std::move(pasted);
+        editor::keepTextStyleOnFirstPoint(*sprite, style, nullptr);
     } else {
         sprite->paths.create();
         sprite->paths.append(std::move(pasted));

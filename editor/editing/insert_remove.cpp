@@ -2,7 +2,7 @@
 
 #include "editor/editing/coordinates.h"
 #include "editor/editing/selected_items.h"
-#include "editor/editing/text_style.h"
+#include "editor/panels/text_style.h"
 #include "editor/shell/effect_list.h"
 
 #include <utility>
@@ -80,9 +80,11 @@ void insertPointBefore(PointEditing& e) {
         e.message(kNoPathForPointMessage);
         return;
     }
+    const std::string style = editor::textStyleOf(*selected.sprite);
     if (!insertBlankPoint(*selected.path, s.currentPoint, s.currentPoint, kInsertOffset)) return;
     // The former point 1 of path 1 is point 2 now; a text sprite's style goes to the new one.
-    if (s.currentPath == 1 && s.currentPoint == 1) carryTextStyle(*selected.sprite, selected.path->points.at(2));
+    if (s.currentPath == 1 && s.currentPoint == 1)
+        editor::keepTextStyleOnFirstPoint(*selected.sprite, style, &selected.path->points.at(2));
     s.keepSelectionOnce = true;
     redrawAfterInsertion(e);
 }
@@ -136,9 +138,10 @@ void removePath(PointEditing& e) {
     }
     e.pushUndoSnapshot();
     const int p = s.currentPath;
-    editor::PathRecord removed = std::move(selected.sprite->paths.at(p));
+    // A text sprite keeps its style on the point that becomes its first.
+    const std::string style = editor::textStyleOf(*selected.sprite);
     selected.sprite->paths.remove(p);
-    if (p == 1 && removed.points.count() >= 1) carryTextStyle(*selected.sprite, removed.points.at(1));
+    if (p == 1) editor::keepTextStyleOnFirstPoint(*selected.sprite, style, nullptr);
     e.plotPoints({.updateObjects = true});
 }
 

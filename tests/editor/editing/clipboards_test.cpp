@@ -6,7 +6,7 @@
 #include "editor/editing/clipboards.h"
 #include "editor/editing/canvas_mouse.h"
 #include "editor/editing/insert_remove.h"
-#include "editor/editing/text_style.h"
+#include "editor/panels/text_style.h"
 #include "editor/shell/effect_list.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +43,7 @@ bool canPastePoint(Session& s) {
 // The style entry on point 1 of path 1, or nothing.
 std::optional<editor::EffectEntry> styleOf(const editor::SpriteRecord& sprite) {
     const editor::EffectList& effects = sprite.paths.at(1).points.at(1).effects;
-    const int k = editor::Module1::findEffect(editing::kTextStyleEffect, effects);
+    const int k = editor::Module1::findEffect(editor::kTextStyleEffect, effects);
     if (k < 1) return std::nullopt;
     return effects.at(k);
 }
@@ -241,7 +241,7 @@ TEST(Clipboards, ATextSpriteKeepsItsStyleWhenPastePathReplacesItsFirstPath) {
     EXPECT_EQ(kept->text, style);
     // One style entry, the pasted point's own effects kept.
     int styles = 0;
-    for (const editor::EffectEntry& entry : effects) styles += entry.id == editing::kTextStyleEffect ? 1 : 0;
+    for (const editor::EffectEntry& entry : effects) styles += entry.id == editor::kTextStyleEffect ? 1 : 0;
     EXPECT_EQ(styles, 1);
     EXPECT_GE(editor::Module1::findEffect(3, effects), 1);
     EXPECT_EQ(s.point(1, 1, 1).x, 300);
