@@ -21,45 +21,16 @@ std::int16_t wholePixels(float v) {
     return static_cast<std::int16_t>(rounded);
 }
 
-// Every point of the path moved by (dx, dy), or nothing when one would leave the range.
-bool shiftPath(editor::PathRecord& path, long long dx, long long dy) {
-    std::vector<std::pair<std::int16_t, std::int16_t>> moved;
-    moved.reserve(static_cast<std::size_t>(path.points.count()));
-    for (const editor::PointRecord& point : path.points) {
-        const auto x = canvasCoordinate(point.x + dx);
-        const auto y = canvasCoordinate(point.y + dy);
-        if (!x || !y) return false;
-        moved.emplace_back(*x, *y);
-    }
-    std::size_t k = 0;
-    for (editor::PointRecord& point : path.points) {
-        point.x = moved[k].first;
-        point.y = moved[k].second;
-        ++k;
-    }
-    return true;
-}
-
 void hideSelector(PointEditing& e) { e.scene.pointSelector.setVisible(false); }
 
-// A miss of the hit test: with Hide Paths in force the current sprite stays, so that the
-// canvas keeps showing it.
-void clearSelectionAfterMiss(PointEditing& e) {
+// A miss of the hit test, or the left press after the point menu: no point stays selected.
+// With Hide Paths in force the current sprite stays, so that the canvas keeps showing it, and
+// after the point menu its path stays too.
+enum class ClearedBy { Miss, PointMenu };
+void clearSelection(PointEditing& e, ClearedBy cause) {
     EditingState& s = e.state;
     if (!s.pathsHidden) s.currentSprite = 0;
-    s.currentPath = 0;
-    s.currentPoint = 0;
-    hideSelector(e);
-    e.plotPoints();
-}
-
-// The left press after the point menu: the path stays too while Hide Paths is in force.
-void clearSelectionAfterPointMenu(PointEditing& e) {
-    EditingState& s = e.state;
-    if (!s.pathsHidden) {
-        s.currentSprite = 0;
-        s.currentPath = 0;
-    }
+    if (!s.pathsHidden || cause == ClearedBy::Miss) s.currentPath = 0;
     s.currentPoint = 0;
     hideSelector(e);
     e.plotPoints();
@@ -105,7 +76,7 @@ void mouseDown(PointEditing& e, bool rightButton) {
         detectPointCollision(e, false);
         if (s.currentPoint > 0) s.draggingPoint = true;
     } else {
-        clearSelectionAfterPointMenu(e);
+        clearSelection(e, ClearedBy::PointMenu);
         s.popupOnPoint = false;
     }
     e.updateOutlines();
@@ -146,7 +117,7 @@ void detectPointCollision(PointEditing& e, bool isRight) {
         s.keepSelectionOnce = false;
         return;
     }
-    clearSelectionAfterMiss(e);
+    clearSelection(e, ClearedBy::Miss);
     s.pathDragArmed = false;
     s.draggingPoint = false;
 }

@@ -35,17 +35,6 @@ Offset offsetToMouse(const EditingState& s, const SpriteRecord& sprite) {
     return offsetToMouse(s, sprite.paths.at(1));
 }
 
-// Moves every point of the path; false, with the path unchanged, when a point would leave the
-// coordinate range.
-bool move(PathRecord& path, Offset offset) {
-    for (const PointRecord& p : path.points)
-        if (!canvasCoordinate(p.x + offset.dx) || !canvasCoordinate(p.y + offset.dy)) return false;
-    for (PointRecord& p : path.points) {
-        p.x = *canvasCoordinate(p.x + offset.dx);
-        p.y = *canvasCoordinate(p.y + offset.dy);
-    }
-    return true;
-}
 
 // Sprites and paths are found by name, the first match winning: a pasted copy gets a name
 // that is free. The preferred name when it is free; otherwise base "-" k for the first
@@ -155,7 +144,8 @@ void pastePath(PointEditing& e) {
     }
     PathRecord pasted = s.pathClipboard;
     // A paste that would carry a point out of the coordinate range changes nothing.
-    if (!move(pasted, offsetToMouse(s, pasted))) return;
+    const Offset offset = offsetToMouse(s, pasted);
+    if (!shiftPath(pasted, offset.dx, offset.dy)) return;
 
     const bool replaceFirst =
         selectedItems(e.sprites, s).sprite->paths.count() == 1 && e.askYesNo(kReplaceFirstPathQuestion);
@@ -193,8 +183,7 @@ void pastePoint(PointEditing& e) {
     pasted.x = s.mouseX;
     pasted.y = s.mouseY;
     s.keepSelectionOnce = true;
-    e.plotPointsSkippingVisibility({.updateObjects = true});
-    e.plotPoints({.redrawPath = true});
+    redrawAfterInsertion(e);
 }
 
 void pasteSprite(PointEditing& e) {
@@ -206,7 +195,7 @@ void pasteSprite(PointEditing& e) {
     SpriteRecord pasted = s.spriteClipboard;
     const Offset offset = offsetToMouse(s, pasted);
     for (PathRecord& path : pasted.paths)
-        if (!move(path, offset)) return;
+        if (!shiftPath(path, offset.dx, offset.dy)) return;
 
     const int number = e.sprites.count() + 1;
     pasted.name = freeName(pasted.name + "-" + std::to_string(number), pasted.name, number + 1,

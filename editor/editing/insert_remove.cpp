@@ -11,13 +11,6 @@ namespace editing {
 
 namespace {
 
-// The redraws after a point was added beside the current path's points: the boxes and
-// segments loaded and placed without the visibility pass, then the current path re-aimed.
-void redrawAfterInsertion(PointEditing& e) {
-    e.plotPointsSkippingVisibility({.updateObjects = true});
-    e.plotPoints({.redrawPath = true});
-}
-
 void hideSegment(PointEditing& e, const editor::PointRecord& point) {
     if (canvas::CanvasLine* line = e.scene.aLine.resolve(point.canvasLine)) line->setVisible(false);
 }
@@ -40,6 +33,11 @@ bool insertBlankPoint(editor::PathRecord& path, int k, int from, int dx) {
 }
 
 }  // namespace
+
+void redrawAfterInsertion(PointEditing& e) {
+    e.plotPointsSkippingVisibility({.updateObjects = true});
+    e.plotPoints({.redrawPath = true});
+}
 
 void createPoint(PointEditing& e) {
     EditingState& s = e.state;

@@ -19,6 +19,10 @@ inline constexpr const char* kOnlyPathMessage = "You cannot delete the only path
 // How far an inserted point stands from the current point.
 inline constexpr int kInsertOffset = 50;
 
+// The redraws after a point was added to the current path: the boxes and segments loaded and
+// placed without the visibility pass, then the current path re-aimed.
+void redrawAfterInsertion(PointEditing& e);
+
 // Point Here: a new last point of the current path at the mouse, carrying effect Visibility
 // (0) with the number 0. Stores a snapshot; the selection stays and is kept once more.
 void createPoint(PointEditing& e);
