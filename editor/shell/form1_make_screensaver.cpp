@@ -34,12 +34,15 @@ struct BuildFailure {
 
 std::string inQuotes(const fs::path& path) { return "\"" + path.string() + "\""; }
 
-// stars.scc saved in some folder proposes stars.scr in the same folder.
+// stars.scc saved in some folder proposes stars.scr in the same folder. Only a script's own
+// extension gives way: a title typed without one ("stars") keeps every character, and the
+// screensaver named by the last build is proposed again as it was.
 QString proposedTarget(const QString& fileName, const QString& fileTitle) {
     const qsizetype slash = std::max(fileName.lastIndexOf('/'), fileName.lastIndexOf('\\'));
     const QString folder = fileName.left(slash + 1);
-    // A title of four characters or fewer is kept whole rather than proposing a bare ".scr".
-    const QString base = fileTitle.size() > 4 ? fileTitle.left(fileTitle.size() - 4) : fileTitle;
+    if (fileTitle.endsWith(".scr", Qt::CaseInsensitive)) return folder + fileTitle;
+    QString base = fileTitle;
+    if (base.endsWith(".scc", Qt::CaseInsensitive)) base.chop(4);
     return folder + base + ".scr";
 }
 

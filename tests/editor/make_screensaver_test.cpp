@@ -385,6 +385,11 @@ TEST_F(MakeScreensaver, ProposesTheScreensaverBesideTheScript) {
         {"C:\\shows\\stars.scc", "stars.scc", "C:\\shows\\stars.scr"},
         {"stars.scc", "stars.scc", "stars.scr"},
         {"/f/ab", "ab", "/f/ab.scr"},
+        // A title typed without an extension, or with another one, keeps all its characters.
+        {"/f/stars", "stars", "/f/stars.scr"},
+        {"/f/my.show", "my.show", "/f/my.show.scr"},
+        {"/f/NIGHT.SCC", "NIGHT.SCC", "/f/NIGHT.scr"},
+        {"/f/a.scc", "a.scc", "/f/a.scr"},
         {"", "", ""},
     };
     for (const Case& c : cases) {
@@ -395,6 +400,17 @@ TEST_F(MakeScreensaver, ProposesTheScreensaverBesideTheScript) {
         EXPECT_EQ(session->answers.fileAsks.back().fileName, c.proposed) << c.fileName.toStdString();
     }
     EXPECT_FALSE(fs::exists(user / "ran"));
+}
+
+TEST_F(MakeScreensaver, AScriptSavedAsANameWithoutExtensionProposesThatWholeNameAsTheScreensaver) {
+    ASSERT_NO_FATAL_FAILURE(start(markingCompiler(user / "ran")));
+    ASSERT_NO_FATAL_FAILURE(loadScript());
+    session->answers.answerFile(user / "stars");
+    form->saveas_Click();
+    ASSERT_TRUE(fs::exists(user / "stars"));
+    session->answers.answerCancel();
+    form->makeScreensaver_Click();
+    EXPECT_EQ(session->answers.fileAsks.back().fileName.toStdString(), (user / "stars.scr").string());
 }
 
 TEST_F(MakeScreensaver, AnUnnamedScriptSavedFirstProposesTheScreensaverBesideIt) {
