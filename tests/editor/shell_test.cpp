@@ -6,12 +6,18 @@
 
 #include "qt_test_support.h"
 
+#include <QAbstractButton>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTest>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -185,6 +191,48 @@ TEST(EditorStartUp, TutorialsOpenTheShippedPageFromEveryPlace) {
     }
     const std::string page = readBytes(s.folder / "Tutorial" / "tutIndex.html");
     EXPECT_NE(page.find("<title>Brel Screensaver Editor"), std::string::npos);
+}
+
+// Every canvas menu item's caption and key, the button, panel and window captions of the
+// canvas road, as the window has them now; the one item never shown left out.
+std::vector<QString> canvasRoadCaptions(editor::Form1* f) {
+    std::vector<QString> captions;
+    std::function<void(const std::vector<forms::MenuItem>&)> add = [&](const std::vector<forms::MenuItem>& items) {
+        for (const forms::MenuItem& item : items) {
+            if (item.name == "removePath") continue;
+            // "Cut Point                     Ctrl+X": the caption, then the key after the blanks.
+            const QStringList parts = item.caption.split(QRegularExpression("\\s{2,}"), Qt::SkipEmptyParts);
+            for (const QString& part : parts) captions.push_back(part);
+            add(item.items);
+        }
+    };
+    add(f->defaultOptions.items);
+    add(f->pointOptions.items);
+    for (QAbstractButton* button : {static_cast<QAbstractButton*>(f->Command11), static_cast<QAbstractButton*>(f->Command9),
+                                    static_cast<QAbstractButton*>(f->Command10), static_cast<QAbstractButton*>(f->Command12),
+                                    static_cast<QAbstractButton*>(f->launchAniEditor),
+                                    static_cast<QAbstractButton*>(f->ef_ColorChooser)})
+        captions.push_back(button->text());
+    captions.push_back(f->escWarning->text());
+    captions.push_back(f->undoItem->shortcut().toString());
+    return captions;
+}
+
+TEST(EditorStartUp, TheTutorialWalksFromNewToAPlayingFileThroughTheCanvasInTheCaptionsWords) {
+    EditorSession s;
+    QTextDocument page;
+    page.setHtml(QString::fromStdString(readBytes(s.folder / "Tutorial" / "tutIndex.html")));
+    const QString text = page.toPlainText().simplified();
+    for (const QString& caption : canvasRoadCaptions(s.editor())) EXPECT_TRUE(text.contains(caption)) << caption.toStdString();
+    // In the order of the road.
+    qsizetype at = 0;
+    for (const QString& step : {s.editor()->NASItem->text(), s.editor()->Command11->text(), QString("Effects"),
+                                QString("Select Sound"), s.editor()->theSaveItem->text(),
+                                s.editor()->makeScreensaverItem->text(), QString("Screensaver Compiled!")}) {
+        const qsizetype next = text.indexOf(step, at);
+        EXPECT_GE(next, at) << step.toStdString();
+        if (next >= 0) at = next;
+    }
 }
 
 TEST(EditorStartUp, WithoutADesktopProgramForThePageTheTutorialOpensInAWindowOfItsOwn) {
