@@ -10,6 +10,9 @@ namespace editor {
 
 void Form1::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
+    // The scene belongs to the canvas: while the tabs show, none of it may be drawn between
+    // and over them. It keeps its state for the next visit.
+    if (!theTab->isHidden()) return;
     QPainter painter(this);
     canvas::paintScene(painter, pointEditing.scene, palette());
     pointEditing.scene.repainted();

@@ -2,9 +2,9 @@
 
 #include "editor/forms/number_text.h"
 #include "editor/forms/vb_errors.h"
-#include "editor/panels/text_style.h"
 #include "editor/shell/effect_list.h"
 #include "editor/shell/text_split.h"
+#include "editor/shell/text_style.h"
 
 #include <cmath>
 #include <limits>
@@ -238,7 +238,9 @@ private:
         if (currentSprite) {
             line.setBorderStyle(BorderStyle::Solid);
             line.setBorderColor(kRed);
-            if (currentPath) line.setBorderWidth(3);
+            // Elements change hands when points come and go: a width left from another
+            // segment must not stay.
+            line.setBorderWidth(currentPath ? 3 : 1);
         } else {
             line.setBorderStyle(BorderStyle::Dash);
             line.setBorderColor(kBlack);

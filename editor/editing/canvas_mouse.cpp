@@ -84,8 +84,7 @@ void mouseDown(PointEditing& e, bool rightButton) {
 }
 
 void mouseUp(PointEditing& e) {
-    e.state.draggingPoint = false;
-    e.state.pathDragArmed = false;
+    endDrag(e.state);
     if (!e.modeOn()) return;
     e.plotPoints();
     e.updateOutlines();

@@ -4,7 +4,7 @@
 #include "editor/editing/insert_remove.h"
 #include "editor/editing/point_editing.h"
 #include "editor/editing/selected_items.h"
-#include "editor/panels/text_style.h"
+#include "editor/shell/text_style.h"
 
 #include <functional>
 #include <string>
@@ -75,8 +75,10 @@ void copySprite(PointEditing& e) {
         return;
     }
     e.state.spriteClipboard = *selected.sprite;
-    // The refilled list has no selection: no sprite and no path stay current.
+    // The refilled list has no selection: no sprite and no path stay current, and the outline
+    // of the sprite goes with them.
     e.host.updateSpriteList(true);
+    e.updateOutlines();
 }
 
 void cutPath(PointEditing& e) {
@@ -118,6 +120,7 @@ void cutSprite(PointEditing& e) {
         return;
     }
     e.state.spriteClipboard = *selected.sprite;
+    endDrag(e.state);
     e.sprites.remove(e.state.currentSprite);
 
     // The canvas is built anew from the document on the next tick of the mode.
@@ -130,6 +133,7 @@ void cutSprite(PointEditing& e) {
 
     e.state.currentSprite = 0;
     e.host.updateSpriteList(true);
+    e.updateOutlines();
 }
 
 void pastePath(PointEditing& e) {
@@ -169,6 +173,7 @@ void pastePath(PointEditing& e) {
         sprite->paths.append(std::move(pasted));
     }
     e.plotPoints({.updateObjects = true});
+    e.updateOutlines();
 }
 
 void pastePoint(PointEditing& e) {
@@ -209,6 +214,7 @@ void pasteSprite(PointEditing& e) {
     // The refilled list shows the new name and has no selection.
     e.host.updateSpriteList(true);
     e.plotPoints({.updateObjects = true});
+    e.updateOutlines();
 }
 
 }  // namespace editing

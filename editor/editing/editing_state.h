@@ -46,6 +46,12 @@ struct EditingState {
     canvas::Selection selection() const { return {currentSprite, currentPath, currentPoint}; }
 };
 
+// Neither the pressed point nor its path follows the mouse any more.
+inline void endDrag(EditingState& s) {
+    s.draggingPoint = false;
+    s.pathDragArmed = false;
+}
+
 // The check marks of the canvas menus' view options.
 struct ViewOptions {
     bool showText = true;                                     // "Show Text", checked at start

@@ -67,6 +67,26 @@ void Form1::Form_KeyDown(int KeyCode, int Shift) {
     }
 }
 
+bool Form1::event(QEvent* event) {
+    // While the canvas shows, a lone Alt is the canvas's: handed on, the frame's menu bar would
+    // take the focus with it and swallow the next key, Esc included.
+    if (event->type() == QEvent::ShortcutOverride && pointEditing.modeOn() && keysAreTheWindows(*this)) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Alt || key == Qt::Key_Meta) {
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+bool Form1::focusNextPrevChild(bool next) {
+    // Tab and Shift+Tab leave the keys with the canvas while it shows: nothing else there takes
+    // them, and the canvas commands would go with the focus.
+    if (pointEditing.modeOn() && keysAreTheWindows(*this)) return true;
+    return QWidget::focusNextPrevChild(next);
+}
+
 void Form1::keyPressEvent(QKeyEvent* event) {
     // The canvas takes commands only while it shows (the point-editing mode), and not while the
     // effect panel is open, whatever has the focus.

@@ -19,6 +19,9 @@ void resizeClientArea(editor::Form1& form, int width, int height) {
     if (auto* window = qobject_cast<forms::FormWindow*>(form.parentWidget())) window->fitToContent();
 }
 
+// The layer of the canvas's own controls (the hint), shown with the canvas alone.
+QWidget& canvasLayer(editor::Form1& form) { return *form.escWarning->parentWidget(); }
+
 }  // namespace
 
 void Form1EditingHost::message(const std::string& text) { form_.services.messages->show(&form_, editor::qs(text)); }
@@ -49,6 +52,7 @@ void Form1EditingHost::showEscWarning() { form_.escWarning->show(); }
 void Form1EditingHost::showCanvasLayout() {
     form_.theStatus->hide();
     form_.theTab->hide();
+    canvasLayer(form_).show();
     resizeClientArea(form_, kCanvasWidth, kCanvasHeight);
     // Keys reach the window's own key events only while none of its controls has the focus:
     // the canvas takes it, and takes it back when clicked.
@@ -57,6 +61,7 @@ void Form1EditingHost::showCanvasLayout() {
 }
 
 void Form1EditingHost::showPropertiesLayout() {
+    canvasLayer(form_).hide();
     form_.theStatus->show();
     form_.theTab->show();
     // The properties view's controls hold the focus; the window itself takes none. Refusing

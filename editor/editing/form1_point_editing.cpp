@@ -15,8 +15,14 @@
 namespace editor {
 
 void Form1::placeCanvasControls() {
+    // The hint lies on a layer of its own that shows only with the canvas: while the properties
+    // view is up the hint keeps its shown state but is not drawn over the tabs, like the rest of
+    // the canvas.
+    auto* canvasLayer = new QWidget(this);
+    forms::place(canvasLayer, 3960, 120, 8295, 495);
+    canvasLayer->hide();
     auto* hint = new forms::ClickableLabel(
-        "Press the escape (ESC) key to return to the properties window (Click to hide)", this);
+        "Press the escape (ESC) key to return to the properties window (Click to hide)", canvasLayer);
     QFont font("MS Sans Serif");
     font.setPointSize(12);
     hint->setFont(font);
@@ -24,19 +30,23 @@ void Form1::placeCanvasControls() {
     hint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     hint->clickName = "Form1.escWarning_Click";
     hint->onClick = [this] { escWarning_Click(); };
-    forms::place(hint, 3960, 120, 8295, 495);
+    forms::place(hint, 0, 0, 8295, 495);
     hint->hide();
     escWarning = hint;
 
     QObject::connect(Command11, &QPushButton::clicked, this,
                      [this] { forms::guardEvent("Form1.Command11_Click", [this] { Command11_Click(); }); });
 
+    // Both timers tick only while they have work; an idle editor costs no processor time.
     updateTimer.setInterval(1);
-    connect(&updateTimer, &QTimer::timeout, this,
-            [this] { forms::guardEvent("Form1.updateTimer_Timer", [this] { updateTimer_Timer(); }); });
+    updateTimer.setWork([this] {
+        // A modal box runs its own event loop: the redraw waits until it closes.
+        return pointEditing.state.redrawPending && !pointEditing.busy() && !QApplication::activeModalWidget();
+    });
+    updateTimer.onTimeout([this] { forms::guardEvent("Form1.updateTimer_Timer", [this] { updateTimer_Timer(); }); });
     Timer4.setInterval(1);
-    connect(&Timer4, &QTimer::timeout, this,
-            [this] { forms::guardEvent("Form1.Timer4_Timer", [this] { Timer4_Timer(); }); });
+    Timer4.setWork([this] { return editing::selectionMarkerOutOfPlace(pointEditing); });
+    Timer4.onTimeout([this] { forms::guardEvent("Form1.Timer4_Timer", [this] { Timer4_Timer(); }); });
     Timer4.start();
 
     pointEditing.scene.onRepaintNeeded([this] { update(); });

@@ -64,8 +64,7 @@ void snapAxis(PointEditing& e, const Nearest& nearEdge, const Nearest& farEdge, 
     if (!point) return;
     const float value = nearEdge.distance < farEdge.distance ? nearEdge.coordinate : farEdge.coordinate - boxSize;
     if (!storeCoordinate(point->*coordinate, value)) return;
-    e.state.draggingPoint = false;
-    e.state.pathDragArmed = false;
+    endDrag(e.state);
     if (e.modeOn()) {
         e.plotPoints();
         e.updateOutlines();

@@ -2,8 +2,8 @@
 
 #include "editor/editing/coordinates.h"
 #include "editor/editing/selected_items.h"
-#include "editor/panels/text_style.h"
 #include "editor/shell/effect_list.h"
+#include "editor/shell/text_style.h"
 
 #include <utility>
 
@@ -94,6 +94,8 @@ void removePoint(PointEditing& e) {
     const int k = s.currentPoint;
     const int p = s.currentPath;
     if (k >= 2) {
+        // The point after it takes its number: the drag must not pass to that point.
+        endDrag(s);
         e.pushUndoSnapshot();
         editor::PathRecord& path = *selected.path;
         hideSegment(e, path.points.at(k));
@@ -114,6 +116,7 @@ void removePoint(PointEditing& e) {
     // Looked up again: the question ran an event loop of its own.
     selected = selectedItems(e.sprites, s);
     if (!selected.point || s.currentPath != p || s.currentPoint != 1) return;
+    endDrag(s);
     selected.sprite->paths.remove(p);
     e.plotPoints({.updateObjects = true});
     e.updateOutlines();
@@ -138,9 +141,11 @@ void removePath(PointEditing& e) {
     const int p = s.currentPath;
     // A text sprite keeps its style on the point that becomes its first.
     const std::string style = editor::textStyleOf(*selected.sprite);
+    endDrag(s);
     selected.sprite->paths.remove(p);
     if (p == 1) editor::keepTextStyleOnFirstPoint(*selected.sprite, style, nullptr);
     e.plotPoints({.updateObjects = true});
+    e.updateOutlines();
 }
 
 }  // namespace editing

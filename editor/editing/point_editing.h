@@ -85,11 +85,18 @@ void enterPointEditingMode(PointEditing& e);
 // labels. Always completes, even when a view cannot be refreshed.
 void leavePointEditingMode(PointEditing& e);
 
-// Tick of updateTimer: the requested full redraw, while the mode is on and nothing is busy.
+// Tick of updateTimer: the requested full redraw, while the mode is on and nothing is busy;
+// the image outline then follows the selection as it now is.
 void updateTimerTick(PointEditing& e);
 
 // Tick of Timer4: the selection marker around the current point, while the tabs are hidden;
 // hidden when the selection names no point.
 void placeSelectionMarker(PointEditing& e);
+// Whether a tick of Timer4 would move, show or hide the marker.
+bool selectionMarkerOutOfPlace(const PointEditing& e);
+
+// New, Load or a recent file put another document in place of the old one: a drag of the old
+// document's point ends, and the canvas, when it shows, is built anew at once.
+void documentReplaced(PointEditing& e);
 
 }  // namespace editing

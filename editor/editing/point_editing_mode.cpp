@@ -5,6 +5,7 @@
 #include "editor/forms/vb_errors.h"
 
 #include <limits>
+#include <optional>
 #include <set>
 
 namespace editing {
@@ -60,14 +61,26 @@ void updateTimerTick(PointEditing& e) {
     // Cleared first: a request made while this redraw runs is one more redraw, not lost.
     e.state.redrawPending = false;
     e.plotPoints({.updateObjects = true});
+    // The document was replaced as a whole (entering, Undo, Cut Sprite, another file): an
+    // outline of the old selection must not stay.
+    e.updateOutlines();
 }
 
-void placeSelectionMarker(PointEditing& e) {
+namespace {
+
+// Where the selection puts the marker: around the current point, or hidden when the selection
+// names none; nothing while the tabs show (the marker stays as it is then).
+struct MarkerPlace {
+    bool visible = false;
+    float left = 0;
+    float top = 0;
+};
+
+std::optional<MarkerPlace> markerPlace(const PointEditing& e) {
+    if (e.host.tabsVisible()) return std::nullopt;
     const EditingState& s = e.state;
-    if (e.host.tabsVisible() || s.currentPoint <= 0 || s.currentSprite <= 0 || s.currentPath <= 0) return;
-    canvas::CanvasShape& marker = e.scene.pointSelector;
     const editor::PointRecord* point = nullptr;
-    if (s.currentSprite <= e.sprites.count()) {
+    if (s.currentSprite >= 1 && s.currentPath >= 1 && s.currentPoint >= 1 && s.currentSprite <= e.sprites.count()) {
         const editor::SpriteRecord& sprite = e.sprites.at(s.currentSprite);
         if (s.currentPath <= sprite.paths.count()) {
             const editor::PathRecord& path = sprite.paths.at(s.currentPath);
@@ -77,13 +90,38 @@ void placeSelectionMarker(PointEditing& e) {
     // Selection offset of the 33-pixel circle around the 17-pixel box, in 16-bit arithmetic.
     constexpr int kOffset = 9;
     if (!point || point->x - kOffset < std::numeric_limits<std::int16_t>::min() ||
-        point->y - kOffset < std::numeric_limits<std::int16_t>::min()) {
+        point->y - kOffset < std::numeric_limits<std::int16_t>::min())
+        return MarkerPlace{};
+    return MarkerPlace{true, static_cast<float>(point->x - kOffset), static_cast<float>(point->y - kOffset)};
+}
+
+}  // namespace
+
+void placeSelectionMarker(PointEditing& e) {
+    const std::optional<MarkerPlace> place = markerPlace(e);
+    if (!place) return;
+    canvas::CanvasShape& marker = e.scene.pointSelector;
+    if (!place->visible) {
         marker.setVisible(false);
         return;
     }
-    marker.setLeft(static_cast<float>(point->x - kOffset));
-    marker.setTop(static_cast<float>(point->y - kOffset));
+    marker.setLeft(place->left);
+    marker.setTop(place->top);
     marker.setVisible(true);
+}
+
+bool selectionMarkerOutOfPlace(const PointEditing& e) {
+    const std::optional<MarkerPlace> place = markerPlace(e);
+    if (!place) return false;
+    const canvas::CanvasShape& marker = e.scene.pointSelector;
+    if (!place->visible) return marker.visible();
+    return !marker.visible() || marker.left() != place->left || marker.top() != place->top;
+}
+
+void documentReplaced(PointEditing& e) {
+    endDrag(e.state);
+    e.requestFullRedraw();
+    updateTimerTick(e);
 }
 
 }  // namespace editing

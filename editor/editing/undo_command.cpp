@@ -10,6 +10,7 @@ void undoThing(PointEditing& e) {
         e.message(kNothingToUndoMessage);
         return;
     }
+    endDrag(e.state);
     e.sprites = std::move(snapshot->sprites);
     e.requestFullRedraw();
     e.host.updateSpriteList(true);

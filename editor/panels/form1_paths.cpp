@@ -3,7 +3,7 @@
 
 #include "editor/shell/form1.h"
 
-#include "editor/panels/text_style.h"
+#include "editor/shell/text_style.h"
 
 #include "editor/forms/menu_command.h"
 #include "editor/forms/placed_controls.h"
@@ -74,6 +74,7 @@ void Form1::Command7_Click() {
         paths.append(newPath(uniquePathName("Path " + std::to_string(paths.count() + 1))));
     }
     updatePathStuff(true);
+    spr_PathCount->setText(forms::formatInteger(paths.count()));
 }
 
 void Form1::Command8_Click() {
@@ -92,6 +93,7 @@ void Form1::Command8_Click() {
     sprite.paths.remove(k);
     if (k == 1) keepTextStyleOnPathOne(sprite, style, nullptr);
     updatePathStuff(true);
+    spr_PathCount->setText(forms::formatInteger(sprite.paths.count()));
 }
 
 void Form1::Command6_Click() {

@@ -4,8 +4,7 @@
 
 #include "editor/shell/effect_list.h"
 #include "editor/shell/form1.h"
-
-#include "editor/panels/text_style.h"
+#include "editor/shell/text_style.h"
 
 #include "editor/forms/font_check.h"
 #include "editor/forms/number_text.h"

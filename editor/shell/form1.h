@@ -19,6 +19,7 @@
 #include "editor/forms/list_box.h"
 #include "editor/forms/tab_control.h"
 #include "editor/forms/text_box.h"
+#include "editor/forms/work_timer.h"
 #include "editor/shell/compiler_process.h"
 #include "editor/shell/core_descriptors.h"
 #include "editor/shell/document_records.h"
@@ -370,8 +371,10 @@ public:
     // Plays the music for "Preview"; tells when it has ended or stopped.
     std::unique_ptr<forms::MediaPreview> soundPlayer;
     QTimer Timer3;             // 5000 ms: re-reads the recent files after a change
-    QTimer updateTimer;        // 1 ms, enabled exactly while the point-editing mode is on
-    QTimer Timer4;             // 1 ms: places the selection marker
+    // 1 ms, enabled exactly while the point-editing mode is on; ticks while a redraw waits.
+    forms::WorkTimer updateTimer;
+    // 1 ms, always enabled; ticks while the selection marker is out of place.
+    forms::WorkTimer Timer4;
     FileListing coreLoader;    // the program folder's files, listed when the window loads
 
     // The canvas objects, under the names of the window's control arrays (element 0 of each
@@ -391,6 +394,8 @@ public:
     const std::filesystem::path programFolder;
 
 protected:
+    bool event(QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;

@@ -67,6 +67,8 @@ int Form1::loadAnimatedScreensaver(const std::string& theFilename) {
 
     if (spr_List->listCount() > 0) spr_List->setListIndex(0);
     if (pathList->listCount() > 0) pathList->setListIndex(0);
+    // While the canvas shows, it shows this document from now on.
+    editing::documentReplaced(pointEditing);
     return 0;
 }
 

@@ -75,7 +75,8 @@ void Form1::updateSpriteList(bool updateList) {
     spr_Name->setText(sprites.at(b).name);
     spr_Description->setText(sprites.at(b).description);
     spr_Speed->setText(forms::formatNumber(sprites.at(b).speed));
-    spr_PathCount->setText(forms::formatInteger(sprites.at(b).pathCount));
+    // The paths the sprite has now: the count read with the script goes stale as paths come and go.
+    spr_PathCount->setText(forms::formatInteger(sprites.at(b).paths.count()));
     spr_Image->setText(sprites.at(b).image);
     spr_ImageWidth->setText(forms::formatInteger(sprites.at(b).imageWidth));
     spr_ImageHeight->setText(forms::formatInteger(sprites.at(b).imageHeight));

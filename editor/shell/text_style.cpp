@@ -1,4 +1,4 @@
-#include "editor/panels/text_style.h"
+#include "editor/shell/text_style.h"
 
 #include "editor/shell/effect_list.h"
 

@@ -111,6 +111,22 @@ TEST(PathsPanel, MessagesWordForWord) {
     EXPECT_EQ(savedPaths(two.saved()), (std::vector<std::string>{"Path+1 1 (0,0)", "B 2 (0,0)"}));
 }
 
+TEST(PathsPanel, PathCountOnTheSpritesTabFollowsAddAndRemove) {
+    Paths s({"A", "B"});
+    ASSERT_EQ(s.f->spr_PathCount->text(), "2");
+    s.f->Command7->click();
+    EXPECT_EQ(s.f->spr_PathCount->text(), "3");
+    s.f->Command7->click();
+    EXPECT_EQ(s.f->spr_PathCount->text(), "4");
+    s.f->pathList->setListIndex(0);
+    s.f->Command8->click();
+    EXPECT_EQ(s.f->spr_PathCount->text(), "3");
+    // Selected again, the sprite shows the paths it has.
+    s.f->spr_List->setListIndex(-1);
+    s.f->spr_List->setListIndex(0);
+    EXPECT_EQ(s.f->spr_PathCount->text(), "3");
+}
+
 TEST(PathsPanel, RemoveTakesTheSelectedRow) {
     Paths s({"A", "Twin", "Twin"});
     s.f->pathList->setListIndex(2);

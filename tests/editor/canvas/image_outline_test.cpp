@@ -56,9 +56,11 @@ TEST(PathHighlight, TheCurrentPathIsThreeWideTheCurrentSpritesOtherPathsOneWide)
     c.sprites.at(2).paths.append(path("Path 2", {{700, 100}, {720, 140}}));
     c.redraw({2, 1, 1});
     EXPECT_EQ(c.line(2, 2, 1).borderWidth(), 1);
-    // A press on path 2: the redraw leaves path 1 wide, setColors thins it.
+    // A press on path 2: the redraw sets the sprite's widths again, and so does setColors for a
+    // width left from before.
     c.redraw({2, 2, 1});
-    EXPECT_EQ(c.line(2, 1, 1).borderWidth(), 3);
+    EXPECT_EQ(c.line(2, 1, 1).borderWidth(), 1);
+    c.line(2, 1, 1).setBorderWidth(3);
     canvas::setColors(c.sprites, c.scene, {2, 2, 1});
     EXPECT_EQ(c.line(2, 1, 1).borderWidth(), 1);
     EXPECT_EQ(c.line(2, 1, 3).borderWidth(), 1);

@@ -163,7 +163,7 @@ TEST(CanvasRedraw, CurrentSpriteIsSolidRedWithItsCurrentPathThreeWideOthersDashe
     Canvas c;
     c.sprites.at(2).paths.append(path("Path 2", {{700, 100}, {750, 150}}));
     c.fullRedraw();
-    c.line(2, 2, 1).setBorderWidth(2);  // a width set earlier (by the path highlight, say)
+    c.line(2, 2, 1).setBorderWidth(2);  // a width left from an earlier use of the element
     c.select(2, 1);
     c.plot();
 
@@ -176,7 +176,7 @@ TEST(CanvasRedraw, CurrentSpriteIsSolidRedWithItsCurrentPathThreeWideOthersDashe
     const Case cases[] = {
         {1, 1, 1, BorderStyle::Dash, canvas::kBlack, 1}, {1, 1, 2, BorderStyle::Dash, canvas::kBlack, 1},
         {2, 1, 1, BorderStyle::Solid, canvas::kRed, 3},  {2, 1, 3, BorderStyle::Solid, canvas::kRed, 3},
-        {2, 2, 1, BorderStyle::Solid, canvas::kRed, 2},  // the current sprite's other path keeps its width
+        {2, 2, 1, BorderStyle::Solid, canvas::kRed, 1},  // the current sprite's other path: set again
         {3, 1, 1, BorderStyle::Dash, canvas::kBlack, 1},
     };
     for (const Case& e : cases) {

@@ -284,11 +284,11 @@ TEST(CanvasMouse, ARightPressRefreshesNeitherTheOutlineNorTheColours) {
     EXPECT_EQ(s.e.scene.aLine(1).borderWidth(), 1);
     EXPECT_EQ(s.e.scene.aLine(3).borderWidth(), 3);
     // The release redraws and refreshes the outline: the full redraw widens the current path
-    // and leaves the old one as it was.
+    // and thins the one before.
     s.release();
     EXPECT_FLOAT_EQ(s.e.scene.imageLine(1).x1(), 200);
     EXPECT_EQ(s.e.scene.aLine(1).borderWidth(), 3);
-    EXPECT_EQ(s.e.scene.aLine(3).borderWidth(), 3);
+    EXPECT_EQ(s.e.scene.aLine(3).borderWidth(), 1);
 
     s.click(205, 105);  // after the point menu: only clears
     EXPECT_FALSE(s.e.scene.imageLine(1).visible());

@@ -6,8 +6,8 @@
 #include "editor/editing/clipboards.h"
 #include "editor/editing/canvas_mouse.h"
 #include "editor/editing/insert_remove.h"
-#include "editor/panels/text_style.h"
 #include "editor/shell/effect_list.h"
+#include "editor/shell/text_style.h"
 
 #include <gtest/gtest.h>
 

@@ -400,4 +400,211 @@ TEST(CanvasEditingWindow, NewLoadAndRecentFilesEmptyTheUndoStackAndKeepTheViewOp
     EXPECT_FALSE(f->pointEditing.view.showText);
 }
 
+// A document of one sprite, to take the place of the canvas's.
+const char* kKiteScript =
+    "\r\n[scrScript]&Other&|0&0&0&0&1&"
+    "<Sprite>&Kite&kite.png&2&1&16&16&A+kite&"
+    "<Path>&2&0&Wind&"
+    "<Point>&&0&100&False&50&60&&"
+    "<Point>&&0&100&False&900&700&&\r\n";
+
+// Every point of the document shows in its box where it is, and nothing else shows: the
+// scene is the document's, not an earlier one's.
+void expectSceneShowsTheDocument(editor::Form1* f) {
+    int boxes = 0;
+    for (int i = 1; i <= f->sprites.count(); ++i) {
+        ASSERT_TRUE(f->aLabel.isLoaded(i));
+        EXPECT_EQ(f->aLabel(i).caption(), f->sprites.at(i).name);
+        EXPECT_TRUE(f->aLabel(i).visible());
+        for (const editor::PathRecord& path : f->sprites.at(i).paths)
+            for (const editor::PointRecord& point : path.points) {
+                const canvas::CanvasShape* box = f->aPoint.resolve(point.canvasBox);
+                ASSERT_NE(box, nullptr);
+                EXPECT_TRUE(box->visible());
+                EXPECT_FLOAT_EQ(box->left(), point.x);
+                EXPECT_FLOAT_EQ(box->top(), point.y);
+                ++boxes;
+            }
+    }
+    int shown = 0;
+    f->aPoint.forEachLoaded(1, [&](int, const canvas::CanvasShape& box) { shown += box.visible() ? 1 : 0; });
+    EXPECT_EQ(shown, boxes);
+    f->aLabel.forEachLoaded(f->sprites.count() + 1,
+                            [](int i, const canvas::CanvasLabel& label) { EXPECT_FALSE(label.visible()) << i; });
+}
+
+TEST(CanvasEditingWindow, ADocumentThatReplacesTheCanvassIsDrawnAtOnce) {
+    struct Way {
+        const char* name;
+        std::function<void(CanvasSession&, const std::string&)> replace;
+    };
+    const Way ways[] = {
+        {"Load", [](CanvasSession& s, const std::string& file) {
+             s.answers.answerFile(file);
+             s.frame->LAS_Click();
+         }},
+        {"a recent file", [](CanvasSession& s, const std::string& file) {
+             s.frame->addRecentFile(file, "kite.scc");
+             s.frame->RecentFile_Click(0);
+         }},
+        {"New", [](CanvasSession& s, const std::string&) { s.frame->NAS_Click(); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        CanvasSession s;
+        editor::Form1* f = s.f;
+        ASSERT_EQ(f->aPoint.ubound(), 6);
+        way.replace(s, s.script("kite.scc", kKiteScript).string());
+        ASSERT_EQ(s.editor(), f);
+        ASSERT_TRUE(f->updateTimer.isActive());
+        // No tick, no click: the scene is the new document's already.
+        expectSceneShowsTheDocument(f);
+        const QImage picture = f->grab().toImage();
+        EXPECT_EQ(picture.pixel(603, 103), qRgb(255, 255, 255));  // Star's box is gone
+    }
+}
+
+// The marker and the image outline (for the first point) stand for the selection as it is.
+void expectDecorationsFollowTheSelection(editor::Form1* f) {
+    const int i = f->currentSprite, j = f->currentPath, k = f->currentPoint;
+    const bool path = i >= 1 && i <= f->sprites.count() && j >= 1 && j <= f->sprites.at(i).paths.count();
+    const bool point = path && k >= 1 && k <= f->sprites.at(i).paths.at(j).points.count();
+    EXPECT_EQ(f->pointSelector.visible(), point);
+    if (point) {
+        EXPECT_FLOAT_EQ(f->pointSelector.left(), f->sprites.at(i).paths.at(j).points.at(k).x - 9);
+    }
+    EXPECT_EQ(f->imageLine(1).visible(), path);
+    if (path) {
+        EXPECT_FLOAT_EQ(f->imageLine(1).x1(), f->sprites.at(i).paths.at(j).points.at(1).x);
+    }
+}
+
+void tickAWhile() {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(30);
+    while (std::chrono::steady_clock::now() < end) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+TEST(CanvasEditingWindow, AfterEveryCommandTheMarkerAndTheOutlineStandForWhatExists) {
+    struct Command {
+        const char* name;
+        std::function<void(CanvasSession&)> run;
+    };
+    const Command commands[] = {
+        {"Cut Sprite", [](CanvasSession& s) { QTest::keyClick(s.f, Qt::Key_X, Qt::AltModifier); }},
+        {"Copy Sprite", [](CanvasSession& s) { QTest::keyClick(s.f, Qt::Key_C, Qt::AltModifier); }},
+        {"Paste Sprite", [](CanvasSession& s) {
+             QTest::keyClick(s.f, Qt::Key_C, Qt::AltModifier);
+             s.press(QPoint(105, 205));
+             s.release(QPoint(105, 205));
+             s.move(QPoint(800, 500));
+             QTest::keyClick(s.f, Qt::Key_V, Qt::AltModifier);
+         }},
+        {"Paste Path", [](CanvasSession& s) {
+             QTest::keyClick(s.f, Qt::Key_C, Qt::ShiftModifier);
+             s.move(QPoint(700, 500));
+             QTest::keyClick(s.f, Qt::Key_V, Qt::ShiftModifier);
+         }},
+        {"Undo", [](CanvasSession& s) {
+             s.move(QPoint(800, 500));
+             QTest::keyClick(s.f, Qt::Key_P);
+             QTest::keyClick(s.f, Qt::Key_Z, Qt::ControlModifier);
+         }},
+        {"Load", [](CanvasSession& s) {
+             s.answers.answerFile(s.script("kite.scc", kKiteScript));
+             s.frame->LAS_Click();
+         }},
+        {"Cut Path", [](CanvasSession& s) { QTest::keyClick(s.f, Qt::Key_X, Qt::ShiftModifier); }},
+    };
+    for (const Command& command : commands) {
+        SCOPED_TRACE(command.name);
+        CanvasSession s;
+        editor::Form1* f = s.f;
+        f->setFocus();
+        f->sio_first_Click();
+        s.press(QPoint(105, 205));
+        s.release(QPoint(105, 205));
+        ASSERT_EQ(s.selection(), (Selection{1, 1, 1}));
+        ASSERT_TRUE(tickUntil([f] { return f->pointSelector.visible(); }));
+        ASSERT_TRUE(f->imageLine(1).visible());
+        command.run(s);
+        tickAWhile();
+        expectDecorationsFollowTheSelection(f);
+    }
+}
+
+TEST(CanvasEditingWindow, TheCurrentSpritesOtherPathsAreDrawnOneWideAfterAPointIsRemoved) {
+    CanvasSession s;
+    editor::Form1* f = s.f;
+    // Ball's path "Loop" current; its point 2 goes, and the segment of "Other" moves down to
+    // the element that drew the last segment of "Loop".
+    s.press(QPoint(305, 205));
+    s.release(QPoint(305, 205));
+    ASSERT_EQ(s.selection(), (Selection{1, 1, 2}));
+    QTest::keyClick(f, Qt::Key_Delete);
+    tickAWhile();
+    const canvas::CanvasLine* other = f->aLine.resolve(s.point(1, 2, 1).canvasLine);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->borderWidth(), 1);
+    for (int k = 1; k <= 2; ++k) EXPECT_EQ(f->aLine.resolve(s.point(1, 1, k).canvasLine)->borderWidth(), 3) << k;
+    // As painted: a thin red segment from (600, 300) round to itself shows as no wide stroke.
+    const QImage picture = f->grab().toImage();
+    int wide = 0;
+    for (int y = 300; y <= 320; ++y) wide += isRed(picture.pixel(640, y)) ? 1 : 0;
+    EXPECT_EQ(wide, 0);
+}
+
+TEST(CanvasEditingWindow, ARemovalDuringAPointDragEndsTheDrag) {
+    struct Removal {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Removal removals[] = {
+        {"Delete", Qt::Key_Delete, Qt::NoModifier},
+        {"Ctrl+X", Qt::Key_X, Qt::ControlModifier},
+    };
+    for (const Removal& removal : removals) {
+        SCOPED_TRACE(removal.name);
+        CanvasSession s;
+        editor::Form1* f = s.f;
+        f->setFocus();
+        s.press(QPoint(305, 205));
+        s.move(QPoint(350, 250), Qt::LeftButton);
+        ASSERT_EQ(s.point(1, 1, 2).x, 350);
+        QTest::keyClick(f, removal.key, removal.modifiers);
+        ASSERT_EQ(f->sprites.at(1).paths.at(1).points.count(), 2);
+        // The point that now has number 2 was never pressed: it stays where it is.
+        s.move(QPoint(420, 330), Qt::LeftButton);
+        s.release(QPoint(420, 330));
+        EXPECT_EQ(s.point(1, 1, 2).x, 200);
+        EXPECT_EQ(s.point(1, 1, 2).y, 400);
+        EXPECT_EQ(s.point(1, 1, 1).x, 100);
+    }
+}
+
+TEST(CanvasEditingWindow, TheTimersRunOnlyWhileTheyHaveWork) {
+    CanvasSession s;
+    editor::Form1* f = s.f;
+    const auto idle = [f] {
+        tickAWhile();
+        return !f->updateTimer.isTicking() && !f->Timer4.isTicking();
+    };
+    // The canvas drawn, nothing selected.
+    EXPECT_TRUE(idle());
+    // A selection: the marker is placed, then both rest.
+    s.press(QPoint(305, 205));
+    s.release(QPoint(305, 205));
+    EXPECT_TRUE(tickUntil([f] { return f->pointSelector.visible(); }));
+    EXPECT_TRUE(idle());
+    // A requested redraw is done, then both rest; the mode stays on.
+    f->pointEditing.requestFullRedraw();
+    EXPECT_TRUE(tickUntil([f] { return !f->pointEditing.state.redrawPending; }));
+    EXPECT_TRUE(idle());
+    EXPECT_TRUE(f->updateTimer.isActive());
+    // The properties view.
+    QTest::keyClick(f, Qt::Key_Escape);
+    EXPECT_TRUE(idle());
+    EXPECT_TRUE(f->Timer4.isActive());
+}
+
 }  // namespace

@@ -348,6 +348,51 @@ TEST(CanvasKeysWindow, AfterEscTheCanvasKeysChangeNothingAndTheModeStaysOff) {
     EXPECT_TRUE(s.answers.messages.empty());
 }
 
+// Keys typed as the window system delivers them: to the focused top-level window, whose focus
+// widget (whatever it is now) receives them.
+void typeAtWindow(editor::Form1* f, Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(f->window()->windowHandle(), k, modifiers);
+}
+
+TEST(CanvasKeysWindow, WhileTheModeIsOnTheCanvasKeepsTheKeysAgainstTabAndALoneAlt) {
+    struct Stray {
+        const char* name;
+        std::function<void(editor::Form1*)> type;
+    };
+    const Stray strays[] = {
+        {"Tab", [](editor::Form1* f) { typeAtWindow(f, Qt::Key_Tab); }},
+        {"Shift+Tab", [](editor::Form1* f) { typeAtWindow(f, Qt::Key_Backtab, Qt::ShiftModifier); }},
+        {"a lone Alt", [](editor::Form1* f) { typeAtWindow(f, Qt::Key_Alt); }},
+        {"a lone Alt twice", [](editor::Form1* f) {
+             typeAtWindow(f, Qt::Key_Alt);
+             typeAtWindow(f, Qt::Key_Alt);
+         }},
+    };
+    for (const Stray& stray : strays) {
+        SCOPED_TRACE(stray.name);
+        KeysSession s;
+        editor::Form1* f = s.f;
+        f->window()->activateWindow();
+        s.enter();
+        ASSERT_TRUE(tickUntil([f] { return QApplication::focusWidget() == f; }));
+        // A click on Ball's second point selects it.
+        s.mouseAt(305, 205);
+        QTest::mouseClick(f, Qt::LeftButton, Qt::NoModifier, QPoint(305, 205));
+        ASSERT_EQ(f->currentPoint, 2);
+        stray.type(f);
+        EXPECT_EQ(QApplication::focusWidget(), f);
+        // P adds a point at the mouse, Delete removes the current point, one Esc leaves.
+        s.mouseAt(400, 500);
+        typeAtWindow(f, Qt::Key_P);
+        EXPECT_EQ(s.pointCount(1, 1), 4);
+        typeAtWindow(f, Qt::Key_Delete);
+        EXPECT_EQ(s.pointCount(1, 1), 3);
+        typeAtWindow(f, Qt::Key_Escape);
+        EXPECT_FALSE(f->updateTimer.isActive());
+        EXPECT_FALSE(f->theTab->isHidden());
+    }
+}
+
 TEST(CanvasKeysWindow, CtrlIsHeldFromItsPressToItsRealRelease) {
     KeysSession s;
     s.enter();

@@ -3,6 +3,7 @@
 
 #include "qt_test_support.h"
 
+#include <QMouseEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -117,6 +118,46 @@ TEST(PointEditingWindow, EditPointsShowsTheCanvasWithTheDocumentAndEscReturns) {
     EXPECT_EQ(f->currentPath, 0);
     QTest::mouseClick(f->escWarning, Qt::LeftButton);
     EXPECT_TRUE(f->escWarning->isHidden());
+}
+
+TEST(PointEditingWindow, NothingOfTheCanvasShowsThroughThePropertiesView) {
+    EditingSession s;
+    editor::Form1* f = s.f;
+    f->window()->activateWindow();
+    s.enter();
+    // Everything the canvas draws beyond its boxes: guidelines across the window, the image
+    // outline and the selection marker at Ball's first point, the hint.
+    f->currentSprite = 1;
+    f->currentPath = 1;
+    f->currentPoint = 1;
+    ASSERT_TRUE(tickUntil([f] { return f->pointSelector.visible(); }));
+    f->sio_first_Click();
+    for (const auto& [x, y] : {std::pair{120, 150}, std::pair{300, 300}}) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(x, y), f->mapToGlobal(QPointF(x, y)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(f, &move);
+        f->hGuideline_click();
+        f->vGuideline_Click();
+    }
+    ASSERT_TRUE(f->imageLine(1).visible());
+    ASSERT_EQ(f->guideLine.ubound(), 4);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_FALSE(f->theTab->isHidden());
+    tick();
+    const QImage shown = f->grab().toImage();
+
+    // The same window with nothing of the canvas left.
+    f->pointSelector.setVisible(false);
+    f->guideLine.unloadFrom(1);
+    for (int k = 1; k <= 4; ++k) f->imageLine(k).setVisible(false);
+    f->escWarning->hide();
+    const QImage bare = f->grab().toImage();
+    ASSERT_EQ(shown.size(), bare.size());
+    int differing = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) differing += shown.pixel(x, y) != bare.pixel(x, y) ? 1 : 0;
+    EXPECT_EQ(differing, 0);
 }
 
 TEST(PointEditingWindow, TheSelectionMarkerFollowsTheSelectionOnTheTimer) {

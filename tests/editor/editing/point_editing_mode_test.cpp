@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <set>
 #include <stdexcept>
@@ -256,10 +257,23 @@ TEST(PointEditingMode, TheSelectionMarkerCirclesTheCurrentPointWhileTheTabsAreHi
     editing::placeSelectionMarker(s.e);
     EXPECT_FALSE(s.e.scene.repaintPending());
 
-    // A zero index keeps the marker where it is.
-    s.e.state.currentPoint = 0;
-    editing::placeSelectionMarker(s.e);
-    EXPECT_TRUE(marker.visible());
+    // No point selected (a cleared selection, or a sprite list without one): no marker.
+    for (const std::array<int, 3>& selection : {std::array{2, 1, 0}, std::array{-1, 0, 2}, std::array{2, 0, 2}}) {
+        s.e.state.currentSprite = static_cast<std::int16_t>(selection[0]);
+        s.e.state.currentPath = static_cast<std::int16_t>(selection[1]);
+        s.e.state.currentPoint = static_cast<std::int16_t>(selection[2]);
+        EXPECT_TRUE(editing::selectionMarkerOutOfPlace(s.e));
+        editing::placeSelectionMarker(s.e);
+        EXPECT_FALSE(marker.visible());
+        EXPECT_FALSE(editing::selectionMarkerOutOfPlace(s.e));
+        s.e.state.currentSprite = 2;
+        s.e.state.currentPath = 1;
+        s.e.state.currentPoint = 2;
+        EXPECT_TRUE(editing::selectionMarkerOutOfPlace(s.e));
+        editing::placeSelectionMarker(s.e);
+        EXPECT_FALSE(editing::selectionMarkerOutOfPlace(s.e));
+        ASSERT_TRUE(marker.visible());
+    }
 
     // An index beyond its list, or an overflow of x - 9, hides it.
     s.e.state.currentPoint = 4;
