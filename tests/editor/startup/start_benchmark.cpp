@@ -3,8 +3,8 @@
 //
 //   start_benchmark [runs] [editor] [reference]
 //
-// A process counts as idle once none of its threads has run for 300 ms; its start-up time is
-// the moment its threads last ran before that. Prints every run, the medians with their spread,
+// A process counts as idle from the moment after which its threads use less than a tenth of a
+// core for 200 ms (an idle window's timers still tick); that moment is its start-up time. Prints every run, the medians with their spread,
 // the load average, the ratio, and the shared objects each had mapped when idle.
 
 #include <algorithm>
@@ -69,25 +69,33 @@ Run startToIdle(const std::string& program) {
     char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
     const auto began = Clock::now();
     if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) return run;
-    long long last = -1;
-    auto lastChange = began;
+    // Samples of (time, run time); idle from the first sample after which the process used
+    // less than a tenth of a core over the next kQuiet (timers of an idle window still tick).
+    constexpr auto kQuiet = 200ms;
+    std::vector<std::pair<Clock::time_point, long long>> samples;
     for (;;) {
         std::this_thread::sleep_for(2ms);
-        const long long now = runTime(pid);
         const auto at = Clock::now();
-        if (now != last) {
-            last = now;
-            lastChange = at;
-        } else if (at - lastChange >= 300ms) {
-            break;
-        }
-        if (at - began > 30s) break;
+        samples.emplace_back(at, runTime(pid));
         int status = 0;
         if (waitpid(pid, &status, WNOHANG) == pid) return run;  // it ended: no idle window
+        if (at - began > 30s) break;
+        bool idle = false;
+        for (std::size_t i = 0; i < samples.size() && !idle; ++i) {
+            if (at - samples[i].first < kQuiet) break;
+            const double used = static_cast<double>(samples.back().second - samples[i].second);
+            const double wall = std::chrono::duration<double, std::nano>(at - samples[i].first).count();
+            if (used < 0.1 * wall) {
+                run.milliseconds = std::chrono::duration<double, std::milli>(samples[i].first - began).count();
+                idle = true;
+            }
+        }
+        if (idle) {
+            run.ok = true;
+            break;
+        }
     }
-    run.milliseconds = std::chrono::duration<double, std::milli>(lastChange - began).count();
     run.objects = sharedObjects(pid).size();
-    run.ok = true;
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
     return run;
