@@ -372,6 +372,7 @@ TEST(MakeScreensaverDeathTest, TheCompilerDiesWithAKilledEditor) {
         return fs::temp_directory_path() / ("brel-compiler-of-" + std::to_string(editorTest));
     };
     fs::remove(pidFile(::getpid()));
+    const auto began = std::chrono::steady_clock::now();
     EXPECT_EXIT(
         {
             const fs::path mark = pidFile(::getppid());
@@ -398,6 +399,9 @@ TEST(MakeScreensaverDeathTest, TheCompilerDiesWithAKilledEditor) {
             editor_test::endTestProcess(1);  // the build ended before the kill
         },
         ::testing::KilledBySignal(SIGKILL), "");
+    // A compiler that lives on keeps the dead child's output open, and the wait for it, up to
+    // its 30 s.
+    EXPECT_LT(std::chrono::steady_clock::now() - began, 15s) << "the compiler outlived the editor";
     const std::string pid = readBytes(pidFile(::getpid()));
     fs::remove(pidFile(::getpid()));
     ASSERT_FALSE(pid.empty()) << "the compiler never ran";
