@@ -36,6 +36,10 @@ FontColorDialog::FontColorDialog(QWidget* owner, const FontChoice& initial) : QD
     initialSize_ = initial.size;
     shownSize_ = fonts_->currentFont().pointSize();
     layout->addWidget(fonts_);
+    // The embedded chooser is a dialog of its own: its Esc (or Enter) would close only itself
+    // and leave this window without a font list. It answers for the whole dialog instead.
+    connect(fonts_, &QDialog::rejected, this, &QDialog::reject);
+    connect(fonts_, &QDialog::accepted, this, &QDialog::accept);
 
     auto* colorRow = new QHBoxLayout;
     colorRow->addWidget(new QLabel("Color:", this));

@@ -5,7 +5,10 @@
 #include <QFileInfo>
 #include <QMediaDevices>
 #include <QMediaPlayer>
+#include <QMetaObject>
 #include <QUrl>
+
+#include <memory>
 
 namespace forms {
 
@@ -13,59 +16,75 @@ namespace {
 
 class QtMediaPreview : public MediaPreview {
 public:
-    QtMediaPreview() {
-        player_.setAudioOutput(&output_);
-        QObject::connect(&player_, &QMediaPlayer::playbackStateChanged, &player_,
-                         [this](QMediaPlayer::PlaybackState state) {
-                             if (state == QMediaPlayer::StoppedState) finish();
-                         });
-        QObject::connect(&player_, &QMediaPlayer::mediaStatusChanged, &player_,
-                         [this](QMediaPlayer::MediaStatus status) {
-                             if (status == QMediaPlayer::EndOfMedia || status == QMediaPlayer::InvalidMedia) finish();
-                         });
-        QObject::connect(&player_, &QMediaPlayer::errorOccurred, &player_,
-                         [this](QMediaPlayer::Error error, const QString&) {
-                             if (error != QMediaPlayer::NoError) finish();
-                         });
-    }
-
     ~QtMediaPreview() override {
         onFinished = nullptr;
-        player_.stop();
+        onFailed = nullptr;
+        if (player_) player_->stop();
     }
 
     void play(const QString& path) override {
-        player_.stop();
+        if (player_) player_->stop();
         playing_ = true;
+        path_ = path;
         // Without a sound output nothing can be played (and Qt's FFmpeg back end of 6.4 would
         // crash trying); an empty path names nothing to play.
         if (path.isEmpty() || QMediaDevices::defaultAudioOutput().isNull()) {
-            finish();
+            finish(true);
             return;
         }
-        output_.setDevice(QMediaDevices::defaultAudioOutput());
-        player_.setSource(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+        makePlayer();
+        output_->setDevice(QMediaDevices::defaultAudioOutput());
+        player_->setSource(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
         if (!playing_) return;  // refused while the source was set
-        player_.play();
+        player_->play();
     }
 
     void stop() override {
-        player_.stop();
-        player_.setSource(QUrl());
-        finish();
+        if (player_) {
+            player_->stop();
+            player_->setSource(QUrl());
+        }
+        finish(false);
     }
 
     bool isPlaying() const override { return playing_; }
 
 private:
-    void finish() {
+    // The player and its output are made at the first preview: making them loads the media
+    // back end and its libraries.
+    void makePlayer() {
+        if (player_) return;
+        output_ = std::make_unique<QAudioOutput>();
+        player_ = std::make_unique<QMediaPlayer>();
+        player_->setAudioOutput(output_.get());
+        QMediaPlayer* player = player_.get();
+        QObject::connect(player, &QMediaPlayer::playbackStateChanged, player, [this](QMediaPlayer::PlaybackState state) {
+            if (state == QMediaPlayer::StoppedState) finish(false);
+        });
+        QObject::connect(player, &QMediaPlayer::mediaStatusChanged, player, [this](QMediaPlayer::MediaStatus status) {
+            if (status == QMediaPlayer::EndOfMedia) finish(false);
+            if (status == QMediaPlayer::InvalidMedia) finish(true);
+        });
+        QObject::connect(player, &QMediaPlayer::errorOccurred, player, [this](QMediaPlayer::Error error, const QString&) {
+            if (error != QMediaPlayer::NoError) finish(true);
+        });
+    }
+
+    void finish(bool failed) {
         if (!playing_) return;
         playing_ = false;
         if (onFinished) onFinished();
+        // Said from the event loop: a message box must not open inside the player's own signals.
+        if (failed)
+            QMetaObject::invokeMethod(
+                &context_, [this, message = cannotPlay(path_)] { if (onFailed) onFailed(message); },
+                Qt::QueuedConnection);
     }
 
-    QMediaPlayer player_;
-    QAudioOutput output_;
+    QObject context_;  // queued reports die with the preview
+    std::unique_ptr<QAudioOutput> output_;
+    std::unique_ptr<QMediaPlayer> player_;  // after its output: it goes first
+    QString path_;
     bool playing_ = false;
 };
 

@@ -23,6 +23,14 @@ public:
 
     // Runs once each time a playback is over: ended by itself, failed, or stopped.
     std::function<void()> onFinished;
+    // Runs once for a play() that could not play its file (no sound output, a missing or
+    // undecodable file), after onFinished, with the message to show. It may come a moment
+    // later, from the event loop.
+    std::function<void(const QString& message)> onFailed;
+
+protected:
+    // The message of a file that cannot be played.
+    static QString cannotPlay(const QString& path) { return "The file \"" + path + "\" cannot be played."; }
 };
 
 class MediaPreviews {
@@ -32,7 +40,8 @@ public:
     virtual std::unique_ptr<MediaPreview> create() = 0;
 };
 
-// Players on Qt Multimedia (the media back end chosen by selectMediaBackend).
+// Players on Qt Multimedia (the media back end chosen by selectMediaBackend). Each loads the
+// back end only when it first plays: a window that never previews does not pay for it.
 MediaPreviews& qtMediaPreviews();
 
 // Chooses Qt Multimedia's FFmpeg back end unless QT_MEDIA_BACKEND names another: it decodes WAV

@@ -13,6 +13,9 @@ TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
     // characters unless told otherwise).
     setMaxLength(std::numeric_limits<int>::max());
     connect(this, &QLineEdit::textEdited, this, [this] { guardEvent("text box change", [this] { runChange(); }); });
+    connect(this, &QLineEdit::editingFinished, this, [this] {
+        if (onEditEnd) guardEvent("text box edit end", [this] { onEditEnd(); });
+    });
 }
 
 void TextBox::setText(const QString& text) {

@@ -29,6 +29,8 @@ public:
     std::function<void()> onChange;
     // Runs when the box is clicked with the left button, locked or not.
     std::function<void()> onClick;
+    // Runs when an edit ends: Return is pressed, or the box loses the focus.
+    std::function<void()> onEditEnd;
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;

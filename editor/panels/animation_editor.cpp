@@ -185,6 +185,7 @@ void Form3::Command1_Click() {
         frame[k]->show();
     }
     editingFrame->hide();
+    frameEditorShown_ = true;
     setClientSize(fitted_.width - kViewMarginWidth, fitted_.height - kViewMarginHeight);
     fe_Image->show();
     fe_Image->lower();
@@ -240,6 +241,12 @@ void Form3::placeBars() {
     for (QWidget* handle : frame) handle->raise();
 }
 
+void Form3::escapeKey() {
+    // Only the frame editor has handles worth measuring; from the other views Esc just comes back.
+    if (frameEditorShown_) measureFrame();
+    returnToSettingsView();
+}
+
 void Form3::measureFrame() {
     const SheetMeasure m = measureSheet(frame[0]->x(), frame[0]->y(), frame[1]->x(), frame[2]->y(), imgWidth, imgHeight);
     frameWidth = m.frameWidth;
@@ -248,7 +255,9 @@ void Form3::measureFrame() {
     frameHeight = m.frameHeight;
     Text3->setText(forms::formatInteger(m.rowCount));
     Text2->setText(forms::formatInteger(m.frameHeight));
+}
 
+void Form3::returnToSettingsView() {
     previewTimer.stop();
     fe_Preview->hide();
     fe_Image->hide();
@@ -258,6 +267,7 @@ void Form3::measureFrame() {
         frame[k]->hide();
         frameLine[k]->hide();
     }
+    frameEditorShown_ = false;
 }
 
 void Form3::Command2_Click() {
@@ -297,7 +307,7 @@ void Form3::Command3_Click() {
 
 bool Form3::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        forms::guardEvent("Form3.Form_KeyDown", [this] { measureFrame(); });
+        forms::guardEvent("Form3.Form_KeyDown", [this] { escapeKey(); });
         return true;
     }
     for (int k = 0; k < 4; ++k) {
@@ -315,9 +325,9 @@ bool Form3::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Form3::keyPressEvent(QKeyEvent* event) {
-    // Esc measures; it never closes the window.
+    // Esc returns to the settings view; it never closes the window.
     if (event->key() == Qt::Key_Escape) {
-        forms::guardEvent("Form3.Form_KeyDown", [this] { measureFrame(); });
+        forms::guardEvent("Form3.Form_KeyDown", [this] { escapeKey(); });
         return;
     }
     QDialog::keyPressEvent(event);

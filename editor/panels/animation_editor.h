@@ -53,7 +53,10 @@ public:
     void Command2_Click();      // "Preview Animation"
     void Command3_Click();      // "Exit"
     void previewTimer_Timer();  // one step of the preview
-    void measureFrame();        // Esc
+    // Esc: in the frame editor it measures the sheet from the handles; from every view it
+    // returns to the settings view.
+    void escapeKey();
+    void measureFrame();
     void frame_MouseDown(int index);
     void frame_MouseMove(int index, int x, int y);
     void frame_MouseUp(int index);
@@ -96,11 +99,13 @@ protected:
 private:
     void placeControls();
     void showSettingsView();
+    void returnToSettingsView();
     void setClientSize(int width, int height);
     // The number of a box for the value, or a message naming the box.
     bool readBox(forms::TextBox* box, const char* name, std::int16_t& number);
 
     AnimationValue value_;
+    bool frameEditorShown_ = false;
     bool dragging_ = false;
     int pressedHandle_ = 0;
     AnimationPreview preview_;

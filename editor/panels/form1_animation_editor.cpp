@@ -5,6 +5,7 @@
 #include "editor/shell/mainfrm.h"
 
 #include "editor/panels/effect_panel_model.h"
+#include "editor/panels/image_measure.h"
 #include "editor/shell/effect_list.h"
 
 namespace editor {
@@ -23,7 +24,7 @@ void Form1::launchAniEditor_Click() {
     auto* editorWindow = new Form3(&mainFrm);
     editorWindow->messages = services.messages;
     editorWindow->onExit = [this](const std::string& exported) { processAnimationValue(exported); };
-    editorWindow->loadPNGImage(sprite.image);
+    editorWindow->loadPNGImage(imageFileOf(programFolder, sprite.image).string());
     editorWindow->Timer2.start();
     editorWindow->imgWidth = sprite.imageWidth;
     editorWindow->imgHeight = sprite.imageHeight;

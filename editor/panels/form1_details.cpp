@@ -57,12 +57,16 @@ void Form1::placeDetailsTab(QWidget* page) {
     soundPlayer = services.media->create();
     // The music ended by itself, could not be played, or was stopped.
     soundPlayer->onFinished = [this] { Command14->setText("Preview"); };
+    soundPlayer->onFailed = [this](const QString& message) { services.messages->show(this, message); };
 
     dscr_Name->onChange = [this] { dscr_Name_Change(); };
     dscr_Description->onChange = [this] { dscr_Description_Change(); };
     dscr_Red->onChange = [this] { dscr_Red_Change(); };
     dscr_Green->onChange = [this] { dscr_Green_Change(); };
     dscr_Blue->onChange = [this] { dscr_Blue_Change(); };
+    showNumberWhenEditEnds(dscr_Red, [this] { return forms::formatInteger(bgRed); });
+    showNumberWhenEditEnds(dscr_Green, [this] { return forms::formatInteger(bgGreen); });
+    showNumberWhenEditEnds(dscr_Blue, [this] { return forms::formatInteger(bgBlue); });
     paintColorDisplay();
 }
 

@@ -2,6 +2,7 @@
 // box or in fields, "Add", "Remove" and "Done". It lies over the canvas, which takes no input
 // while the panel is open.
 
+#include "editor/shell/effect_list.h"
 #include "editor/shell/form1.h"
 #include "editor/shell/mainfrm.h"
 
@@ -77,6 +78,7 @@ void Form1::placeEffectPanel() {
         ef_FieldText[k]->setText(QString("0"));
         ef_FieldText[k]->hide();
         ef_FieldText[k]->onChange = [this, k] { ef_FieldText_Change(k); };
+        ef_FieldText[k]->onEditEnd = [this] { showStoredEffect(); };
     }
 
     effectUsed = new QCheckBox("In Use", effectFrame);
@@ -92,6 +94,7 @@ void Form1::placeEffectPanel() {
 
     effectList->onClick = [this] { effectList_Click(); };
     effectParamText->onChange = [this] { effectParamText_Change(); };
+    effectParamText->onEditEnd = [this] { showStoredEffect(); };
     forms::connectCommand(Command9, "Form1.Command9_Click", [this] { Command9_Click(); });
     forms::connectCommand(Command10, "Form1.Command10_Click", [this] { Command10_Click(); });
     forms::connectCommand(Command12, "Form1.Command12_Click", [this] { Command12_Click(); });
@@ -201,7 +204,7 @@ void Form1::effectParamText_Change() {
     PointRecord* point = effectPanelPoint();
     if (!point) return;
     const std::string refusal = editEffectValue(effectIdOf(currentEffect), effectParamText->textStd(), point->effects);
-    if (!refusal.empty()) showMessage(refusal);
+    if (!refusal.empty()) refuseEffectEdit(refusal);
 }
 
 void Form1::ef_FieldText_Change(int /*index*/) {
@@ -212,7 +215,21 @@ void Form1::ef_FieldText_Change(int /*index*/) {
     for (int k = 0; k < 8; ++k) fields[k] = ef_FieldText[k]->textStd();
     const std::string refusal =
         editEffectFields(effectCatalogue.at(currentEffect), effectIdOf(currentEffect), fields, point->effects);
-    if (!refusal.empty()) showMessage(refusal);
+    if (!refusal.empty()) refuseEffectEdit(refusal);
+}
+
+void Form1::refuseEffectEdit(const std::string& refusal) {
+    showMessage(refusal);
+    // The refused text is gone at once, so that the next key is not refused and said again:
+    // the boxes show the value the point kept.
+    updateEffects();
+}
+
+void Form1::showStoredEffect() {
+    // Only a value the point carries is shown again: without one the boxes hold what "Add" is
+    // to store.
+    PointRecord* point = effectPanelPoint();
+    if (point && Module1::findEffect(effectIdOf(currentEffect), point->effects) > 0) updateEffects();
 }
 
 void Form1::ef_ColorChooser_Click() {

@@ -59,29 +59,87 @@ void Form1::placeSpriteProperties(QWidget* frame) {
     spr_ImageWidth->onChange = [this] { spr_ImageWidth_Change(); };
     spr_ImageHeight->onChange = [this] { spr_ImageHeight_Change(); };
     spr_Image->onChange = [this] { spr_Image_Change(); };
+    // The number boxes show what the sprite holds once their edit ends ("fast" shows 0).
+    auto stored = [this](auto member) {
+        return [this, member]() -> std::string {
+            const std::int16_t k = selectedSprite();
+            return k == 0 ? std::string() : member(sprites.at(k));
+        };
+    };
+    showNumberWhenEditEnds(spr_Speed, stored([](const SpriteRecord& s) { return forms::formatNumber(s.speed); }));
+    showNumberWhenEditEnds(spr_ImageWidth,
+                           stored([](const SpriteRecord& s) { return forms::formatInteger(s.imageWidth); }));
+    showNumberWhenEditEnds(spr_ImageHeight,
+                           stored([](const SpriteRecord& s) { return forms::formatInteger(s.imageHeight); }));
+
+    // The boxes follow the sprite list's selection: without one they are empty and take no
+    // typing, since nothing typed there could reach a sprite.
+    spritePropertiesBlank_.setSingleShot(true);
+    spritePropertiesBlank_.setInterval(0);
+    // Tied to the timer, a member: the list's signals while the window is taken down reach
+    // nothing.
+    QTimer* blank = &spritePropertiesBlank_;
+    connect(blank, &QTimer::timeout, blank, [this] { blankSpriteProperties(); });
+    connect(spr_List, &QListWidget::itemSelectionChanged, blank, [this] { followSpriteSelection(); });
+    connect(spr_List->model(), &QAbstractItemModel::modelReset, blank, [this] { followSpriteSelection(); });
+    followSpriteSelection();
 }
 
-// With no entry selected the value lands in the spare slot 0, so no sprite of the document
-// changes.
+std::vector<QWidget*> Form1::spritePropertyControls() const {
+    return {spr_Name, spr_Description, spr_ChooseFont, spr_Speed, spr_PathCount, spr_Image,
+            spr_Browser, spr_ImageHeight, spr_ImageWidth};
+}
 
-void Form1::spr_Description_Change() { sprites.at(selectedSprite()).description = spr_Description->textStd(); }
+void Form1::followSpriteSelection() {
+    const bool selected = spr_List->listIndex() >= 0;
+    for (QWidget* control : spritePropertyControls()) control->setEnabled(selected);
+    // Emptied once the command that took the selection away has ended: a refill that selects
+    // again meanwhile shows its sprite without a detour through empty boxes.
+    if (!selected) spritePropertiesBlank_.start();
+}
 
-void Form1::spr_Speed_Change() { sprites.at(selectedSprite()).speed = forms::numericValue(spr_Speed->textStd()); }
+void Form1::blankSpriteProperties() {
+    if (spr_List->listIndex() >= 0) return;
+    // Shown texts only: no change handler runs, no record is written.
+    for (forms::TextBox* box : {spr_Name, spr_Description, spr_Speed, spr_PathCount, spr_Image, spr_ImageHeight,
+                                spr_ImageWidth})
+        box->QLineEdit::setText(QString());
+    Label6->setText("Name:");
+    Label7->setText("Description:");
+    spr_ChooseFont->hide();
+}
+
+// With no entry selected nothing is stored: no sprite of the document would receive it.
+
+void Form1::spr_Description_Change() {
+    if (const std::int16_t k = selectedSprite()) sprites.at(k).description = spr_Description->textStd();
+}
+
+void Form1::spr_Speed_Change() {
+    const std::int16_t k = selectedSprite();
+    if (k == 0) return;
+    sprites.at(k).speed = forms::numericValue(spr_Speed->textStd());
+    // A text set from code shows the speed it gave at once; typing waits for its edit's end.
+    if (!spr_Speed->isModified()) spr_Speed->setText(forms::formatNumber(sprites.at(k).speed));
+}
 
 // Sizes outside the 16-bit range are refused; the box shows the stored size again.
 
 void Form1::spr_ImageWidth_Change() {
-    takeBoxNumber(spr_ImageWidth, sprites.at(selectedSprite()).imageWidth, -32768, 32767);
+    if (const std::int16_t k = selectedSprite()) takeBoxNumber(spr_ImageWidth, sprites.at(k).imageWidth, -32768, 32767);
 }
 
 void Form1::spr_ImageHeight_Change() {
-    takeBoxNumber(spr_ImageHeight, sprites.at(selectedSprite()).imageHeight, -32768, 32767);
+    if (const std::int16_t k = selectedSprite())
+        takeBoxNumber(spr_ImageHeight, sprites.at(k).imageHeight, -32768, 32767);
 }
 
 void Form1::spr_Image_Change() {
     // Failures end this handler silently.
     forms::endSilentlyOnError([this] {
-        sprites.at(selectedSprite()).image = spr_Image->textStd();
+        const std::int16_t k = selectedSprite();
+        if (k == 0) return;
+        sprites.at(k).image = spr_Image->textStd();
         applyTextSpriteRule();
     });
 }
@@ -94,7 +152,7 @@ void Form1::spr_Browser_Click() {
 }
 
 void Form1::measureImageSize(const std::string& file) {
-    const std::optional<platform::ImageSize> size = measureImage(file);
+    const std::optional<platform::ImageSize> size = measureImage(imageFileOf(programFolder, file));
     if (!size) {
         showMessage("The size of this image could not be read. Image Height and Image Width are unchanged.");
         return;

@@ -10,4 +10,9 @@ std::optional<platform::ImageSize> measureImage(const std::filesystem::path& fil
     return platform::ImageSize{image->width, image->height};
 }
 
+std::filesystem::path imageFileOf(const std::filesystem::path& programFolder, const std::string& image) {
+    const std::filesystem::path file(image);
+    return file.is_absolute() ? file : programFolder / file;
+}
+
 }  // namespace editor

@@ -45,12 +45,14 @@ SoundSelectForm::SoundSelectForm(forms::FormServices& services, QWidget* parent)
     soundPlayer = services_.media->create();
     // A preview that ends by itself or fails gives the button its first caption back.
     soundPlayer->onFinished = [this] { Command3->setText("Preview"); };
+    soundPlayer->onFailed = [this](const QString& message) { services_.messages->show(this, message); };
     Form_Load();
 }
 
 SoundSelectForm::~SoundSelectForm() {
     if (soundPlayer) {
         soundPlayer->onFinished = nullptr;
+        soundPlayer->onFailed = nullptr;
         soundPlayer->stop();
     }
 }

@@ -5,7 +5,11 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <csignal>
 #include <limits>
+
+#include <sys/prctl.h>
+#include <unistd.h>
 
 namespace editor {
 
@@ -46,8 +50,14 @@ CompilerOutcome runCompiler(const std::filesystem::path& program, const std::fil
     process.setArguments({});
     process.setWorkingDirectory(nativeName(workingFolder));
     process.setStandardInputFile(QProcess::nullDevice());
-    // Its console lines are for nobody; its error lines explain a failure.
-    process.setStandardOutputFile(QProcess::nullDevice());
+    // The compiler dies with the editor, however the editor ends: otherwise a killed editor
+    // leaves it writing into the program folder. SIGTERM lets it clean up after itself.
+    const pid_t editor = ::getpid();
+    process.setChildProcessModifier([editor] {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        // The editor died before the request was in place.
+        if (::getppid() != editor) ::_exit(127);
+    });
 
     QEventLoop loop;
     QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
@@ -75,9 +85,11 @@ CompilerOutcome runCompiler(const std::filesystem::path& program, const std::fil
         process.kill();
         process.waitForFinished(5000);
         outcome.errors = QString::fromLocal8Bit(process.readAllStandardError());
+        outcome.output = QString::fromLocal8Bit(process.readAllStandardOutput());
         return outcome;
     }
     outcome.errors = QString::fromLocal8Bit(process.readAllStandardError());
+    outcome.output = QString::fromLocal8Bit(process.readAllStandardOutput());
     if (process.error() == QProcess::FailedToStart) {
         outcome.kind = CompilerOutcome::Kind::FailedToStart;
         return outcome;

@@ -21,6 +21,7 @@ struct CompilerOutcome {
     Kind kind = Kind::FailedToStart;
     int exitCode = -1;
     QString errors;  // what it wrote to its error stream
+    QString output;  // what it wrote to its console
 
     bool succeeded() const { return kind == Kind::Finished && exitCode == 0; }
 };

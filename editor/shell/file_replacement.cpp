@@ -2,9 +2,12 @@
 
 #include "editor/forms/vb_errors.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,6 +40,33 @@ bool writeAll(int fd, const std::string& content) {
         left -= static_cast<std::size_t>(written);
     }
     return true;
+}
+
+// Whether `name` is a temporary file of a save of `target`: "." + its name + ".saving-" and the
+// six letters or digits that mkstemp fills in.
+bool isSavingName(const std::string& name, const fs::path& target) {
+    const std::string head = "." + target.filename().string() + ".saving-";
+    constexpr std::size_t kUniquePart = 6;
+    if (name.size() != head.size() + kUniquePart || !name.starts_with(head)) return false;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(head.size()), name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+}
+
+// Removes the temporary files that earlier saves of `target` left beside it when they were
+// killed. A save still writing holds a lock on its temporary file, which keeps it.
+void removeStaleTemporaries(const fs::path& target) {
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const fs::path candidate = it->path();
+        if (!isSavingName(candidate.filename().string(), target)) continue;
+        const int fd = ::open(candidate.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(candidate.c_str());
+        ::close(fd);
+    }
 }
 
 // The renamed entry is only durable once its folder is on disk too.
@@ -72,8 +102,11 @@ void replaceFileContents(const fs::path& file, const std::string& content) {
 
     // A fresh name of our own, created exclusively: nothing planted beside the target is followed.
     std::string temporary = (target.parent_path() / ("." + target.filename().string() + ".saving-XXXXXX")).string();
+    removeStaleTemporaries(target);
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) fail(file, "could not be written: " + std::string(std::strerror(errno)) + ".");
+    // Held until the file is renamed or removed: a later save sees that it is no leftover.
+    ::flock(fd, LOCK_EX);
     auto abandon = [&](const std::string& why) {
         ::close(fd);
         ::unlink(temporary.c_str());

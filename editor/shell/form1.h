@@ -39,8 +39,10 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace editor {
 
@@ -417,6 +419,11 @@ private:
     void placePathsTab(QWidget* page);
     void placeEffectPanel();
     void fillEffectList();
+    // A live edit of the effect panel was refused: the message, and the boxes show the point's
+    // value again.
+    void refuseEffectEdit(const std::string& refusal);
+    // At the end of an edit of the panel's boxes: they show the value the point carries.
+    void showStoredEffect();
     // The point that the effect panel edits: the selection it opened on, while that names an
     // existing point; nullptr otherwise.
     PointRecord* effectPanelPoint();
@@ -433,10 +440,17 @@ private:
     // that the field already holds (as a loaded script gave it) is kept without a word.
     // True when the field holds the box's value.
     bool takeBoxNumber(forms::TextBox* box, std::int16_t& field, int low, int high);
+    // When an edit of the box ends, it shows the number the document holds: the text that
+    // `stored` gives (nothing when it gives "").
+    void showNumberWhenEditEnds(forms::TextBox* box, std::function<std::string()> stored);
     // The base name itself, or base "_" k for the first k that no sprite has.
     std::string uniqueSpriteName(const std::string& base) const;
     // The same among the paths of the current sprite.
     std::string uniquePathName(const std::string& base) const;
+    // The sprite property boxes and buttons, which follow the sprite list's selection.
+    std::vector<QWidget*> spritePropertyControls() const;
+    void followSpriteSelection();
+    void blankSpriteProperties();
     // Puts the image's size into the size boxes, or says it cannot be read and keeps them.
     void measureImageSize(const std::string& file);
     // The text-sprite rule of the image box (after the image was stored).
@@ -446,12 +460,13 @@ private:
     // A message box unless the document can be written; true when it can.
     bool scriptValuesWritable();
     void showMessage(const std::string& text);
-    // The build after the save: the report to show, or "" when the build ended quietly.
-    std::string makeScreensaver();
-    std::string compileScreensaver(const std::filesystem::path& script, const std::filesystem::path& target,
-                                   const std::string& coreName);
+    // The build after the save: the messages to show, none when the build ended quietly.
+    std::vector<std::string> makeScreensaver();
+    std::vector<std::string> compileScreensaver(const std::filesystem::path& script,
+                                                const std::filesystem::path& target, const std::string& coreName);
 
     long colorDisplayValue_ = 0;
+    QTimer spritePropertiesBlank_;  // empties the sprite boxes once no sprite is selected
     // Effect panel: the selection it works on, a refresh in progress (its box texts are shown,
     // not typed), and where the colour chooser was left.
     std::array<std::int16_t, 3> effectPanelSelection_{};

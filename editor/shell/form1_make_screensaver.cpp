@@ -6,6 +6,7 @@
 
 #include "editor/shell/compiler_process.h"
 #include "editor/shell/core_descriptors.h"
+#include "editor/shell/kit_files.h"
 #include "editor/shell/screensaver_handover.h"
 
 #include "editor/forms/vb_errors.h"
@@ -13,6 +14,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -52,6 +54,21 @@ std::string compilerReport(const CompilerOutcome& outcome) {
     return errors.isEmpty() ? std::string() : "\n" + errors.toStdString();
 }
 
+// The media files the compiler reported missing (it writes them empty into the screensaver):
+// the file of each "missing media file FILE: reason" line it wrote.
+std::vector<std::string> missingMedia(const CompilerOutcome& outcome) {
+    static const QString kMissing = "missing media file ";
+    std::vector<std::string> files;
+    for (const QString& line : (outcome.errors + "\n" + outcome.output).split('\n')) {
+        const qsizetype at = line.indexOf(kMissing);
+        if (at < 0) continue;
+        QString file = line.mid(at + kMissing.size()).trimmed();
+        if (const qsizetype reason = file.lastIndexOf(": "); reason > 0) file.truncate(reason);
+        files.push_back(file.toStdString());
+    }
+    return files;
+}
+
 std::string seconds(std::chrono::milliseconds limit) {
     const auto whole = std::chrono::duration_cast<std::chrono::seconds>(limit + std::chrono::milliseconds(999));
     return std::to_string(whole.count()) + (whole.count() == 1 ? " second" : " seconds");
@@ -84,19 +101,19 @@ void Form1::makeScreensaver_Click() {
     makeScreensaverItem->setEnabled(false);
     QPointer<Form1> self(this);
 
-    std::string report;
+    std::vector<std::string> report;
     try {
         report = makeScreensaver();
     } catch (const BuildFailure& failure) {
-        report = kNotCompiled + "\n\n" + failure.reason;
+        report = {kNotCompiled + "\n\n" + failure.reason};
     } catch (const std::exception& e) {
-        report = kNotCompiled + "\n\n" + e.what();
+        report = {kNotCompiled + "\n\n" + e.what()};
     }
     if (!self) return;
     building_ = false;
     buildStop_.reset();
     makeScreensaverItem->setEnabled(true);
-    if (!report.empty()) showMessage(report);
+    for (const std::string& message : report) showMessage(message);
     // The window was closed during the build; now that it has cleaned up, it may go.
     if (closeAfterBuild_) {
         closeAfterBuild_ = false;
@@ -104,7 +121,7 @@ void Form1::makeScreensaver_Click() {
     }
 }
 
-std::string Form1::makeScreensaver() {
+std::vector<std::string> Form1::makeScreensaver() {
     // Without a core there is nothing to build with: say so before asking for any file name.
     if (coreList->listCount() == 0) fail("There is no screensaver core in the program folder.");
     if (coreList->listIndex() < 0) fail("No screensaver core is selected.");
@@ -127,7 +144,8 @@ std::string Form1::makeScreensaver() {
     return compileScreensaver(scrFullFilename, target, coreList->textStd());
 }
 
-std::string Form1::compileScreensaver(const fs::path& script, const fs::path& target, const std::string& coreName) {
+std::vector<std::string> Form1::compileScreensaver(const fs::path& script, const fs::path& target,
+                                                   const std::string& coreName) {
     // Everything after the wait uses these copies only.
     const fs::path folder = programFolder;
     const std::chrono::milliseconds limit = buildTimeLimit;
@@ -143,15 +161,9 @@ std::string Form1::compileScreensaver(const fs::path& script, const fs::path& ta
     if (handover::isHandOverFile(folder, script))
         fail("The script is saved as " + inQuotes(script) +
              ", a name the compiler uses for its own files. Please save it under another name.");
-    bool protectedTarget = handover::isHandOverFile(folder, target);
-    std::error_code error;
-    if (fs::equivalent(target.parent_path().empty() ? fs::path(".") : target.parent_path(), folder, error)) {
-        const std::string name = target.filename().string();
-        protectedTarget = protectedTarget || name == handover::kCompilerName;
-        for (const CoreDescriptor& core : listCores(coreLoader))
-            protectedTarget = protectedTarget || name == core.fileName;
-    }
-    if (protectedTarget)
+    std::vector<std::string> coreFiles;
+    for (const CoreDescriptor& core : listCores(coreLoader)) coreFiles.push_back(core.fileName);
+    if (isKitFile(folder, target, coreFiles))
         fail("The screensaver file cannot be saved as " + inQuotes(target) +
              ": the program folder needs that file. Please choose another name.");
 
@@ -175,8 +187,9 @@ std::string Form1::compileScreensaver(const fs::path& script, const fs::path& ta
     // only the local copies above are used.
     const CompilerOutcome outcome = runCompiler(folder / handover::kCompilerName, folder, limit, stop.get());
 
-    // A compiler that did not succeed, stopped or crashed, may have left its media copies.
-    if (!outcome.succeeded()) handover::removeStagedCopies(folder);
+    // A compiler that did not succeed, stopped or crashed, may have left its media copies and
+    // its unfinished output.
+    if (!outcome.succeeded()) handover::removeCompilerLeftovers(folder);
 
     switch (outcome.kind) {
     case CompilerOutcome::Kind::Interrupted:
@@ -196,10 +209,17 @@ std::string Form1::compileScreensaver(const fs::path& script, const fs::path& ta
     }
 
     const fs::path output = folder / handover::kOutputName;
+    std::error_code error;
     if (!fs::is_regular_file(output, error)) fail("The compiler left no screensaver file." + compilerReport(outcome));
     if (const std::error_code moved = handover::replaceFile(output, target))
         fail("The screensaver file cannot be saved as " + inQuotes(target) + ": " + moved.message() + ".");
-    return kCompiled;
+
+    // The screensaver stands, but without the pictures or sounds it could not find.
+    const std::vector<std::string> missing = missingMedia(outcome);
+    if (missing.empty()) return {kCompiled};
+    std::string list;
+    for (const std::string& file : missing) list += "\n" + file;
+    return {kCompiled, "These media files were missing; the screensaver shows or plays nothing in their place:" + list};
 }
 
 }  // namespace editor

@@ -74,12 +74,24 @@ void removeHandOverFiles(const fs::path& programFolder) {
     for (const char* name : {kScriptName, kCoreName, kOutputName}) removeAllSpellings(programFolder, name);
 }
 
-void removeStagedCopies(const fs::path& programFolder) {
-    std::vector<fs::path> staged;
+bool isUnfinishedOutputName(std::string_view name) {
+    const std::string head = std::string(".") + kOutputName + "-";
+    constexpr std::string_view tail = ".part";
+    constexpr std::size_t kUniquePart = 6;  // what mkstemps fills in
+    if (name.size() != head.size() + kUniquePart + tail.size() || !name.starts_with(head) || !name.ends_with(tail))
+        return false;
+    const std::string_view unique = name.substr(head.size(), kUniquePart);
+    return std::all_of(unique.begin(), unique.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+}
+
+void removeCompilerLeftovers(const fs::path& programFolder) {
+    std::vector<fs::path> leftovers;
     std::error_code error;
-    for (fs::directory_iterator it(programFolder, error), end; !error && it != end; it.increment(error))
-        if (it->path().filename().string().starts_with(kStagingPrefix)) staged.push_back(it->path());
-    for (const fs::path& file : staged) fs::remove(file, error);
+    for (fs::directory_iterator it(programFolder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.starts_with(kStagingPrefix) || isUnfinishedOutputName(name)) leftovers.push_back(it->path());
+    }
+    for (const fs::path& file : leftovers) fs::remove(file, error);
 }
 
 void stageScript(const fs::path& programFolder, const fs::path& script) {

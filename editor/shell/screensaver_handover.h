@@ -30,8 +30,13 @@ void removeAllSpellings(const std::filesystem::path& folder, std::string_view na
 // Removes the script copy, the core copy and the compiler's output from `programFolder`.
 void removeHandOverFiles(const std::filesystem::path& programFolder);
 
-// Removes the media copies of a compiler that was stopped before it could remove them.
-void removeStagedCopies(const std::filesystem::path& programFolder);
+// Whether `name` is the compiler's unfinished output: "." + the output name + "-", six letters
+// or digits, ".part".
+bool isUnfinishedOutputName(std::string_view name);
+
+// Removes what a compiler that was stopped before it could clean up leaves in the program
+// folder: its media copies and its unfinished output.
+void removeCompilerLeftovers(const std::filesystem::path& programFolder);
 
 // Copies the script to the hand-over name, replacing every earlier spelling of it. Throws
 // std::filesystem::filesystem_error.

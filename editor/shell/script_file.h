@@ -12,6 +12,7 @@
 
 #include "editor/shell/document_records.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -26,6 +27,9 @@ inline constexpr const char* kLoadFailedMessage =
 inline constexpr int kMaxSprites = 250;
 inline constexpr int kMaxPaths = 500;
 inline constexpr int kMaxPointRows = 1000;  // every point one row, every path one more
+// The largest file taken for a script. A script at the limits above, with long names and full
+// effect lists, stays within a few megabytes; anything larger is no script the editor could hold.
+inline constexpr std::size_t kLargestScriptBytes = std::size_t{16} << 20;
 
 // Checks that the document can be written and read back unchanged: no "&", "[", "+", tab,
 // line break or other whitespace but the space in the screensaver name or music value, a
@@ -56,7 +60,8 @@ void saveScript(const std::filesystem::path& file, const std::string& name, cons
 // Fills tokens (numbered from 1) as the script library reads the file: every whitespace
 // character dropped, the text cut at its last "[" after the first character, the pieces before
 // each "&"; "+" becomes a space in every token. Returns 1, or 0 when the file cannot be read
-// (tokens unchanged).
+// (tokens unchanged): a file that is missing, unreadable, no regular file (a FIFO, a device)
+// or larger than kLargestScriptBytes.
 int readScriptTokens(const std::filesystem::path& file, forms::DocList<std::string>& tokens);
 
 // Sets the five header members and replaces sprites; 1 on success. On failure (a slideshow

@@ -10,6 +10,7 @@
 #include <QPointer>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -118,23 +119,11 @@ TEST(AnimationEditor, EscMeasuresTheSheetWithoutDividingByZero) {
     s.useImage(640, 480);
     Form3* w = s.open(2);
     ASSERT_TRUE(w);
-    // Where the handles stand from load, over the sprite's 640 x 480.
-    s.escape();
-    EXPECT_TRUE(w->isVisible());  // Esc never closes the window
-    EXPECT_EQ(s.boxes(), (Boxes{"16", "48", "40", "10", "0"}));
-
+    // The frame editor, with no frame size known, puts the far handles 50 pixels inside the
+    // fitted view (640 + 31, 480 + 35).
     s.click(w->Command1);
     EXPECT_FALSE(w->editingFrame->isVisible());
     EXPECT_TRUE(w->fe_Image->isVisible());
-    EXPECT_EQ(w->frame[3]->pos(), QPoint(16, 48));  // the size Esc measured
-    w->close();
-    editor_test::flushDeletes();
-
-    // The frame editor, with no frame size known, puts the far handles 50 pixels inside the
-    // fitted view (640 + 31, 480 + 35).
-    w = s.open(2);
-    ASSERT_TRUE(w);
-    s.click(w->Command1);
     EXPECT_EQ(w->frame[3]->pos(), QPoint(621, 465));
     EXPECT_EQ(w->frameLine[0]->geometry(), QRect(0, 0, 621, 3));
     EXPECT_EQ(w->frameLine[3]->geometry(), QRect(621, 0, 3, 465));
@@ -145,9 +134,13 @@ TEST(AnimationEditor, EscMeasuresTheSheetWithoutDividingByZero) {
     EXPECT_EQ(w->frame[2]->pos(), QPoint(0, 48));
     EXPECT_EQ(w->frameLine[1]->geometry(), QRect(0, 48, 64, 3));
     s.escape();
+    EXPECT_TRUE(w->isVisible());  // Esc never closes the window
     EXPECT_EQ(s.boxes(), (Boxes{"64", "48", "10", "10", "0"}));
     EXPECT_TRUE(w->editingFrame->isVisible());
     EXPECT_FALSE(w->frame[3]->isVisible());
+    s.click(w->Command1);
+    EXPECT_EQ(w->frame[3]->pos(), QPoint(64, 48));  // the size Esc measured
+    s.escape();
 
     // A handle stops where its corner would pass the origin; on the edge the frame has no width.
     s.click(w->Command1);
@@ -161,6 +154,66 @@ TEST(AnimationEditor, EscMeasuresTheSheetWithoutDividingByZero) {
     EXPECT_EQ(s.boxes(), (Boxes{"0", "48", "0", "10", "0"}));
     s.click(w->Command3);
     EXPECT_EQ(s.savedEffects(2), "(15,S:0:0:48:10:0:0:infinf)");
+}
+
+// Esc outside the frame editor only comes back to the settings view: the value that was read
+// stays in the boxes, and "Exit" stores it unchanged.
+TEST(AnimationEditor, EscOutsideTheFrameEditorKeepsTheValueThatWasRead) {
+    const std::pair<const char*, std::function<void(AnimationSession&, Form3*)>> views[] = {
+        {"settings view", [](AnimationSession&, Form3*) {}},
+        {"preview", [](AnimationSession& s, Form3* w) { s.click(w->Command2); }},
+        {"preview, twice", [](AnimationSession& s, Form3* w) {
+             s.click(w->Command2);
+             s.escape();
+             s.click(w->Command2);
+         }},
+    };
+    for (const auto& [name, reach] : views) {
+        AnimationSession s;
+        s.useImage(256, 128);
+        editor::EffectList& effects = s.f->sprites.at(1).paths.at(1).points.at(2).effects;
+        effects.create();
+        effects.append(editor::EffectEntry{15, {}, "S:4:64:64:2:200:0:infinf"});
+        Form3* w = s.open(2);
+        ASSERT_TRUE(w);
+        EXPECT_EQ(s.boxes(), (Boxes{"64", "64", "4", "2", "200"})) << name;
+        reach(s, w);
+        s.escape();
+        EXPECT_TRUE(w->editingFrame->isVisible()) << name;
+        EXPECT_FALSE(w->fe_Preview->isVisible()) << name;
+        EXPECT_FALSE(w->previewTimer.isActive()) << name;
+        EXPECT_EQ(s.boxes(), (Boxes{"64", "64", "4", "2", "200"})) << name;
+        s.click(w->Command3);
+        EXPECT_EQ(s.savedEffects(2), "(15,S:4:64:64:2:200:0:infinf)") << name;
+    }
+}
+
+// A relative image name lies in the program folder, where the compiler finds it, whatever the
+// editor's current folder is: the frame editor shows it and image measuring reads its size.
+TEST(AnimationEditor, RelativeImageNamesAreFoundInTheProgramFolder) {
+    AnimationSession s;
+    const std::string name = "relative-sheet-300.png";
+    QImage picture(300, 250, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    ASSERT_TRUE(picture.save(QString::fromStdString((s.folder / name).string()), "PNG"));
+    ASSERT_NE(std::filesystem::current_path(), s.folder.path());
+    ASSERT_FALSE(std::filesystem::exists(name));  // not in the current folder
+    s.f->sprites.at(1).image = name;
+
+    Form3* w = s.open(2);
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->hasImage());
+    EXPECT_EQ(w->fittedView(), (editor::ViewSize{331, 285}));
+    w->close();
+    editor_test::flushDeletes();
+
+    // The image "..." of the sprite's properties, answered with the bare name.
+    s.f->Command12_Click();
+    s.answers.answerFile(name);
+    s.f->spr_Browser->click();
+    EXPECT_TRUE(s.answers.messages.empty()) << s.answers.messages.back().toStdString();
+    EXPECT_EQ(s.f->spr_ImageWidth->textStd(), "300");
+    EXPECT_EQ(s.f->spr_ImageHeight->textStd(), "250");
 }
 
 TEST(AnimationEditor, TheImageViewIsFittedToTheImage) {

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace {
 
 using editor_test::EffectsSession;
@@ -153,34 +157,38 @@ TEST(EffectPanel, RefusedValuesStoreNothingAndSaySo) {
 
     // After Add every change of the box is checked.
     s.choose("Delay");
-    s.paste(f->effectParamText, "12ab");
+    s.pasteRefused(f->effectParamText, "12ab");
     EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(f->effectParamText->text(), "250");
     s.type(f->effectParamText, "-");  // a number being typed: no message
     EXPECT_EQ(messages.size(), 1u);
-    s.paste(f->effectParamText, "40000000000");
+    s.pasteRefused(f->effectParamText, "40000000000");
     EXPECT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages.back(),
               "The value must be a number greater than -32000 and at most 2147483647, or a text beginning with \"S\".");
+    // The refused text is said once and gone: the box shows the point's value, which "Add"
+    // then stores unchanged.
+    EXPECT_EQ(f->effectParamText->text(), "250");
     s.click(f->Command9);
-    EXPECT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages.size(), 2u);
     EXPECT_EQ(s.savedEffects(3), before);
 
     s.choose("Change Image");
     s.paste(f->effectParamText, "S:a,b");
-    EXPECT_EQ(messages.size(), 3u);  // the point lacks the effect: nothing to check yet
+    EXPECT_EQ(messages.size(), 2u);  // the point lacks the effect: nothing to check yet
     s.click(f->Command9);
-    ASSERT_EQ(messages.size(), 4u);
+    ASSERT_EQ(messages.size(), 3u);
     EXPECT_EQ(messages.back(),
               "A screensaver script cannot carry this value: it holds \",\". Effect values cannot hold blanks, \"(\", "
               "\")\", \",\", \"&\", \"[\" or \"+\", nor be longer than 255 characters.");
     s.paste(f->effectParamText, "S:" + std::string(300, '1'));
     s.click(f->Command9);
-    EXPECT_EQ(messages.size(), 5u);
+    EXPECT_EQ(messages.size(), 4u);
 
     s.choose("Trail");
     s.type(f->ef_FieldText[0], "2x");
     s.click(f->Command9);
-    ASSERT_EQ(messages.size(), 6u);
+    ASSERT_EQ(messages.size(), 5u);
     EXPECT_EQ(messages.back(), "Each field must be a whole number from -2147483648 to 2147483647.");
     EXPECT_EQ(s.savedEffects(3), before);
 }
@@ -274,6 +282,66 @@ TEST(EffectPanel, SetColorTakesTheChosenColourAndACancelledDialogChangesNothing)
     s.click(f->ef_ColorChooser);
     EXPECT_EQ(f->effectParamText->text(), "255");
     EXPECT_EQ(s.savedEffects(2), "(26,255)");
+}
+
+}  // namespace
+
+namespace {
+
+// Once an edit ends, by Return or by leaving the box, a number box shows what the document
+// holds; a refused key is said and its text is gone at once. Typed into the colour, size and
+// speed boxes, the effect panel's value box and its field boxes.
+TEST(PanelBoxes, ShowWhatTheDocumentHoldsOnceAnEditIsRefusedOrEnds) {
+    struct Case {
+        const char* name;
+        std::function<forms::TextBox*(EffectsSession&)> open;  // the box, ready for typing
+        std::string typed;
+        std::string afterTyping;  // what the box shows before the edit ends
+        std::string shown;        // and after
+        std::function<std::string(EffectsSession&)> stored;
+        std::string storedValue;
+        std::size_t messages;
+    };
+    auto delay = [](EffectsSession& s) {
+        s.openPanelOn(3);
+        s.choose("Delay");  // the point holds 250
+        return s.f->effectParamText;
+    };
+    auto delayValue = [](EffectsSession& s) { return s.savedEffects(3); };
+    auto scaleField = [](EffectsSession& s) {
+        s.openPanelOn(3);
+        s.choose("Scale Image");  // S:1.5:60:0 shows the fields 1 and 5
+        return s.f->ef_FieldText[1];
+    };
+    auto red = [](EffectsSession& s) { return std::to_string(s.f->bgRed); };
+    const std::vector<Case> cases = {
+        {"colour, letters", [](EffectsSession& s) { return s.f->dscr_Red; }, "abc", "abc", "0", red, "0", 0},
+        {"colour, out of range", [](EffectsSession& s) { return s.f->dscr_Red; }, "300", "30", "30", red, "30", 1},
+        {"image width, letters", [](EffectsSession& s) { return s.f->spr_ImageWidth; }, "wide", "wide", "0",
+         [](EffectsSession& s) { return std::to_string(s.f->sprites.at(1).imageWidth); }, "0", 0},
+        {"speed, letters", [](EffectsSession& s) { return s.f->spr_Speed; }, "fast", "fast", "0",
+         [](EffectsSession& s) { return std::to_string(s.f->sprites.at(1).speed); }, std::to_string(0.0), 0},
+        {"effect value, refused", delay, "0x", "0", "0", delayValue, "(0,0)(5,0)(7,S:1.5:60:0)(26,-32500)", 1},
+        {"effect value, refused at once", delay, "x", "250", "250", delayValue,
+         "(0,0)(5,250)(7,S:1.5:60:0)(26,-32500)", 1},
+        {"effect value, unfinished", delay, "-", "-", "250", delayValue, "(0,0)(5,250)(7,S:1.5:60:0)(26,-32500)",
+         0},
+        {"effect value, fraction", delay, "500.0", "500.0", "500", delayValue,
+         "(0,0)(5,500)(7,S:1.5:60:0)(26,-32500)", 0},
+        {"effect field, emptied", scaleField, "", "", "0", delayValue, "(0,0)(5,250)(7,S:1:0:0)(26,-32500)", 0},
+        {"effect field, refused", scaleField, "7y", "7", "7", delayValue, "(0,0)(5,250)(7,S:1:7:0)(26,-32500)", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EffectsSession s;
+        forms::TextBox* box = c.open(s);
+        s.type(box, c.typed);
+        EXPECT_EQ(box->textStd(), c.afterTyping);
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(box->textStd(), c.shown);
+        EXPECT_EQ(s.answers.messages.size(), c.messages);
+        EXPECT_EQ(c.stored(s), c.storedValue);
+    }
 }
 
 }  // namespace

@@ -69,13 +69,17 @@ struct EffectsSession : EditorSession {
         QTest::keyClicks(box, QString::fromStdString(text));
     }
 
-    // Replaces the box's text in one paste.
+    // Replaces the box's text in one paste; a text the box keeps (not one refused at once).
     static void paste(QLineEdit* box, const std::string& text) {
+        pasteRefused(box, text);
+        ASSERT_EQ(box->text().toStdString(), text);
+    }
+    // The same for a text that may be refused: the box then shows the stored value again.
+    static void pasteRefused(QLineEdit* box, const std::string& text) {
         QApplication::clipboard()->setText(QString::fromStdString(text));
         box->setFocus();
         QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
-        ASSERT_EQ(box->text().toStdString(), text);
     }
 
     static void click(QAbstractButton* button) {

@@ -8,6 +8,8 @@
 
 #include <functional>
 #include <set>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,6 +36,23 @@ mode_t umaskNow() {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return mask;
+}
+
+// A save still writing its temporary file (another editor's) keeps it while it holds its lock.
+TEST(FileReplacement, ATemporaryFileStillBeingWrittenIsKept) {
+    ScratchFolder f;
+    writeBytes(f / "a.scc", "old");
+    const fs::path writing = f / ".a.scc.saving-Wr1t3s";
+    writeBytes(writing, "half");
+    const int fd = ::open(writing.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    editor::replaceFileContents(f / "a.scc", "new");
+    EXPECT_EQ(readBytes(writing), "half");
+    ::close(fd);
+    editor::replaceFileContents(f / "a.scc", "newer");
+    EXPECT_EQ(namesIn(f.path()), (std::set<std::string>{"a.scc"}));
+    EXPECT_EQ(readBytes(f / "a.scc"), "newer");
 }
 
 TEST(FileReplacement, TargetsAsATable) {
@@ -94,6 +113,24 @@ TEST(FileReplacement, TargetsAsATable) {
              EXPECT_EQ(readBytes(f / "victim.txt"), "precious");
          },
          {"a.scc", "victim.txt", "a.scc.saving-" + std::to_string(::getpid())}},
+        {"temporary files that killed saves of the file left are removed; others are kept",
+         [](const ScratchFolder& f) {
+             writeBytes(f / "a.scc", "old");
+             writeBytes(f / "victim.txt", "precious");
+             for (const char* name : {".a.scc.saving-Ab12Cd", ".a.scc.saving-XXXXXX", ".a.scc.saving-abc",
+                                      ".b.scc.saving-Ab12Cd", "a.scc.saving-Ab12Cd", ".a.scc.saving-Ab12Cd.x"})
+                 writeBytes(f / name, "left over");
+             fs::create_symlink(f / "victim.txt", f / ".a.scc.saving-Lnk123");
+             fs::create_directory(f / ".a.scc.saving-Dir123");
+             return f / "a.scc";
+         },
+         true, "",
+         [](const ScratchFolder& f) {
+             EXPECT_EQ(readBytes(f / "a.scc"), "new");
+             EXPECT_EQ(readBytes(f / "victim.txt"), "precious");
+         },
+         {"a.scc", "victim.txt", ".a.scc.saving-abc", ".b.scc.saving-Ab12Cd", "a.scc.saving-Ab12Cd",
+          ".a.scc.saving-Ab12Cd.x", ".a.scc.saving-Lnk123", ".a.scc.saving-Dir123"}},
         {"a read-only file is refused, also for the super-user",
          [](const ScratchFolder& f) {
              writeBytes(f / "ro.scc", "old");

@@ -20,7 +20,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <thread>
@@ -58,7 +61,9 @@ std::vector<std::string> handOverFilesIn(const fs::path& folder) {
     std::vector<std::string> found;
     for (const auto& entry : fs::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
-        if (editor::handover::isHandOverName(name) || name.starts_with("brelquarnscrtemp_")) found.push_back(name);
+        if (editor::handover::isHandOverName(name) || name.starts_with("brelquarnscrtemp_") ||
+            editor::handover::isUnfinishedOutputName(name))
+            found.push_back(name);
     }
     return found;
 }
@@ -168,6 +173,25 @@ TEST_F(MakeScreensaver, WaitsForASlowCompilerThatGetsNoArgumentsAndTheStagedFile
     expectCleanProgramFolder();
 }
 
+// The compiler writes an empty record for a media file it cannot read and says so: the build
+// stands, and the user learns which files were missing.
+TEST_F(MakeScreensaver, MissingMediaFilesAreNamedAfterTheBuild) {
+    ASSERT_NO_FATAL_FAILURE(start(
+        "echo 'Kelbrin: missing media file /gone/sun.png: No such file or directory' >&2\n"
+        "echo 'Kelbrin: missing media file /gone/a: b.wav: Permission denied' >&2\n"
+        "cat Ostrel.scr defaultscript.scc > newScreensaver.scr\n"));
+    ASSERT_NO_FATAL_FAILURE(loadScript());
+    session->answers.answerFile(user / "stars.scr");
+    form->makeScreensaver_Click();
+    ASSERT_EQ(messages().size(), 2u) << lastMessage();
+    EXPECT_EQ(messages()[0].toStdString(), kCompiled);
+    EXPECT_EQ(messages()[1].toStdString(),
+              "These media files were missing; the screensaver shows or plays nothing in their place:\n"
+              "/gone/sun.png\n/gone/a: b.wav");
+    EXPECT_EQ(readBytes(user / "stars.scr"), kCoreBytes + readBytes(user / "stars.scc"));
+    expectCleanProgramFolder();
+}
+
 struct FailureCase {
     const char* name;
     const char* compiler;  // shell text; empty: no compiler in the program folder
@@ -217,7 +241,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "The compiler reported an error (exit code 1)."},
         FailureCase{"Crashes", "echo media > brelquarnscrtemp_star.png\nkill -SEGV $$\n", true, false, 60000,
                     "The compiler stopped unexpectedly."},
-        FailureCase{"Hangs", "echo media > brelquarnscrtemp_star.png\necho 'still working' >&2\nexec sleep 30\n", true,
+        FailureCase{"Hangs",
+                    "echo media > brelquarnscrtemp_star.png\necho half > .newScreensaver.scr-Ab12Cd.part\n"
+                    "echo 'still working' >&2\nexec sleep 30\n",
+                    true,
                     false, 1000,
                     "The compiler did not finish within 1 second and was stopped.\nstill working"},
         FailureCase{"IsMissing", "", true, false, 60000,
@@ -251,8 +278,8 @@ class MakeScreensaverClosed : public MakeScreensaver, public ::testing::WithPara
 // The window goes, but only after the compiler was stopped and the build cleaned up: nothing
 // of the closed window is used afterwards.
 TEST_P(MakeScreensaverClosed, StopsTheCompilerCleansUpAndThenCloses) {
-    ASSERT_NO_FATAL_FAILURE(start("echo media > brelquarnscrtemp_star.png\necho $$ > \"" + (user / "pid").string() +
-                                  "\"\nexec sleep 30\n"));
+    ASSERT_NO_FATAL_FAILURE(start("echo media > brelquarnscrtemp_star.png\necho half > .newScreensaver.scr-Ab12Cd.part\n"
+                                  "echo $$ > \"" + (user / "pid").string() + "\"\nexec sleep 30\n"));
     ASSERT_NO_FATAL_FAILURE(loadScript());
     // Far beyond the close: a build that waited for the compiler or its time limit shows,
     // however busy the machine.
@@ -326,6 +353,63 @@ TEST(MakeScreensaverDeathTest, EndingTheProgramDuringTheBuildStopsTheCompilerAnd
             editor_test::endTestProcess(ok ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "cleaned up");
+}
+
+// Whether a process runs (a zombie, waiting for whoever adopted it to reap it, has ended).
+bool processRuns(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const auto close = text.rfind(')');
+    return close != std::string::npos && close + 2 < text.size() && text[close + 2] != 'Z';
+}
+
+// The editor killed outright during a build: the compiler it started does not live on in the
+// program folder. Run in a process of its own, which kills itself.
+TEST(MakeScreensaverDeathTest, TheCompilerDiesWithAKilledEditor) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Where the compiler of the child process (the only one of this process) leaves its number.
+    auto pidFile = [](pid_t editorTest) {
+        return fs::temp_directory_path() / ("brel-compiler-of-" + std::to_string(editorTest));
+    };
+    fs::remove(pidFile(::getpid()));
+    const auto began = std::chrono::steady_clock::now();
+    EXPECT_EXIT(
+        {
+            const fs::path mark = pidFile(::getppid());
+            auto user = std::make_unique<ScratchFolder>();
+            auto s = std::make_unique<EditorSession>([&](const fs::path& folder) {
+                writeProgram(folder / "Vantel", kCoreBytes);
+                writeProgram(folder / "Kelbrin", "#!/bin/sh\necho $$ > \"" + mark.string() + ".part\"\nmv \"" +
+                                                     mark.string() + ".part\" \"" + mark.string() +
+                                                     "\"\nexec sleep 30\n");
+            });
+            writeBytes(*user / "stars.scc", kScript);
+            s->answers.answerFile(*user / "stars.scc");
+            s->frame->LAS_Click();
+            s->answers.answerFile(*user / "stars.scr");
+            QTimer::singleShot(300, [&] {
+                while (!fs::exists(mark)) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+                // Dying by a signal runs no destructor: the scratch folders go by hand.
+                std::error_code ignored;
+                fs::remove_all(s->folder.path(), ignored);
+                fs::remove_all(user->path(), ignored);
+                std::raise(SIGKILL);
+            });
+            s->editor()->makeScreensaver_Click();
+            editor_test::endTestProcess(1);  // the build ended before the kill
+        },
+        ::testing::KilledBySignal(SIGKILL), "");
+    // A compiler that lives on keeps the dead child's output open, and the wait for it, up to
+    // its 30 s.
+    EXPECT_LT(std::chrono::steady_clock::now() - began, 15s) << "the compiler outlived the editor";
+    const std::string pid = readBytes(pidFile(::getpid()));
+    fs::remove(pidFile(::getpid()));
+    ASSERT_FALSE(pid.empty()) << "the compiler never ran";
+    const pid_t compiler = static_cast<pid_t>(std::stol(pid));
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (processRuns(compiler) && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(20ms);
+    EXPECT_FALSE(processRuns(compiler)) << "the compiler outlived the editor";
+    if (processRuns(compiler)) ::kill(compiler, SIGKILL);
 }
 
 // A stand-in that leaves a mark when it runs.
@@ -427,12 +511,26 @@ TEST_F(MakeScreensaver, AnUnnamedScriptSavedFirstProposesTheScreensaverBesideIt)
 TEST_F(MakeScreensaver, RefusesTargetsAndScriptsThatTheProgramFolderNeeds) {
     ASSERT_NO_FATAL_FAILURE(start(markingCompiler(user / "ran")));
     ASSERT_NO_FATAL_FAILURE(loadScript());
-    for (const char* name : {"Vantel", "Kelbrin", "Ostrel.scr", "newscreensaver.scr", "defaultScript.scc"}) {
+    // The kit's own files: programs, hand-over names, descriptors, the template and its
+    // picture, the recent-files list and the tutorial.
+    writeBytes(program() / "Brel Screensaver Editor", "the editor");
+    writeBytes(program() / "recentFiles.txt", "");
+    for (const char* name : {"Vantel", "Kelbrin", "Ostrel.scr", "newscreensaver.scr", "defaultScript.scc",
+                             "Brel Screensaver Editor", "defaultAnimated.scc", "defaultSprite.png", "vantel.core",
+                             "w.core", "new.core", "recentFiles.txt", "Tutorial", "Tutorial/tutIndex.html",
+                             "Tutorial/new.scr"}) {
+        const bool existed = fs::exists(program() / name);
+        const std::string before = fs::is_regular_file(program() / name) ? readBytes(program() / name) : "";
         session->answers.messages.clear();
         session->answers.answerFile(program() / name);
         form->makeScreensaver_Click();
         ASSERT_EQ(messages().size(), 1u) << name;
         EXPECT_NE(lastMessage().find("the program folder needs that file"), std::string::npos) << lastMessage();
+        EXPECT_NE(lastMessage().find((program() / name).string()), std::string::npos) << lastMessage();
+        EXPECT_EQ(fs::exists(program() / name), existed) << name;
+        if (fs::is_regular_file(program() / name)) {
+            EXPECT_EQ(readBytes(program() / name), before) << name;
+        }
     }
     EXPECT_FALSE(fs::exists(user / "ran"));
     EXPECT_EQ(readBytes(program() / "Kelbrin"), "#!/bin/sh\n" + markingCompiler(user / "ran"));
@@ -592,6 +690,31 @@ TEST(MakeScreensaverRealCompiler, BuildsAScreensaverThatPlays) {
     EXPECT_TRUE(show.shown) << "the show did not play";
     ASSERT_TRUE(show.status.has_value()) << "a key did not end the show";
     EXPECT_EQ(*show.status, 0);
+}
+
+// The real compiler builds a show whose picture is gone, and the user is told which one.
+TEST(MakeScreensaverRealCompiler, AMissingPictureIsNamedAfterTheBuild) {
+    const fs::path built = BREL_PROGRAM_DIR;
+    ScratchFolder user;
+    const fs::path gone = user / "gone star.png";
+    writeBytes(user / "night.scc", "\r\n[scrScript]&Night&|1&10&60&20&1&<Sprite>&Star&" +
+                                       (user / "gone+star.png").string() +
+                                       "&5&1&128&128&A+star&<Path>&1&0&Path+1&<Point>&(0,0)&0&0&False&300&200&&\r\n");
+    EditorSession s([&](const fs::path& folder) {
+        fs::copy_file(built / "Kelbrin", folder / "Kelbrin");
+        fs::copy_file(built / "Vantel", folder / "Vantel");
+    });
+    s.answers.answerFile(user / "night.scc");
+    s.frame->LAS_Click();
+    s.answers.answerFile(user / "night.scr");
+    s.editor()->makeScreensaver_Click();
+    ASSERT_EQ(s.answers.messages.size(), 2u) << s.answers.messages.back().toStdString();
+    EXPECT_EQ(s.answers.messages[0].toStdString(), kCompiled);
+    EXPECT_EQ(s.answers.messages[1].toStdString(),
+              "These media files were missing; the screensaver shows or plays nothing in their place:\n" +
+                  gone.string());
+    EXPECT_TRUE(fs::is_regular_file(user / "night.scr"));
+    EXPECT_EQ(handOverFilesIn(s.folder.path()), std::vector<std::string>{});
 }
 
 // What a first-time user does: New, then Make Screensaver. The template's picture ships in the

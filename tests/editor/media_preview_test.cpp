@@ -72,14 +72,21 @@ TEST(MusicPreviewBackEnd, PreviewPlaysWavAndMp3ToTheEndAndTheCaptionComesBack) {
         clock.start();
         f->Command14->click();
         if (!haveOutput) {
-            // Nothing can play: the caption comes back at once, and the files still decode.
+            // Nothing can play: the caption comes back at once and the user is told, once; the
+            // files still decode.
+            const std::size_t told = s.answers.messages.size();
             EXPECT_TRUE(QTest::qWaitFor([&] { return f->Command14->text() == "Preview"; }, 2000)) << file;
+            EXPECT_TRUE(QTest::qWaitFor([&] { return s.answers.messages.size() > told; }, 2000)) << file;
+            QTest::qWait(100);
+            ASSERT_EQ(s.answers.messages.size(), told + 1) << file;
+            EXPECT_EQ(s.answers.messages.back().toStdString(), "The file \"" + file.string() + "\" cannot be played.");
             continue;
         }
         EXPECT_EQ(f->Command14->text(), "Stop");
         EXPECT_TRUE(QTest::qWaitFor([&] { return f->Command14->text() == "Preview"; }, 10000)) << file;
         // It ended because it was played through, not because it failed.
         EXPECT_GE(clock.elapsed(), milliseconds * 8 / 10) << file;
+        EXPECT_TRUE(s.answers.messages.empty()) << file;
     }
 
     if (haveOutput) {
@@ -91,9 +98,16 @@ TEST(MusicPreviewBackEnd, PreviewPlaysWavAndMp3ToTheEndAndTheCaptionComesBack) {
         EXPECT_FALSE(f->soundPlayer->isPlaying());
         std::ofstream(files.folder / "noise.mp3") << "not a sound at all";
         for (const char* name : {"missing.mp3", "noise.mp3"}) {
+            const std::size_t told = s.answers.messages.size();
             f->dscr_Description->setText((files.folder / name).string());
             f->Command14->click();
             EXPECT_TRUE(QTest::qWaitFor([&] { return f->Command14->text() == "Preview"; }, 5000)) << name;
+            // Said once, however many ways the back end reports the failure.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return s.answers.messages.size() > told; }, 5000)) << name;
+            QTest::qWait(200);
+            ASSERT_EQ(s.answers.messages.size(), told + 1) << name;
+            EXPECT_EQ(s.answers.messages.back().toStdString(),
+                      "The file \"" + (files.folder / name).string() + "\" cannot be played.");
         }
     }
 }

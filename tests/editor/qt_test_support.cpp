@@ -90,6 +90,12 @@ void FakeMediaPreview::finish() {
     if (onFinished) onFinished();
 }
 
+void FakeMediaPreview::fail() {
+    if (!playing) return;
+    finish();
+    if (onFailed) onFailed(cannotPlay(played.back()));
+}
+
 std::unique_ptr<forms::MediaPreview> ScriptedServices::create() {
     return std::make_unique<FakeMediaPreview>(players);
 }

@@ -42,6 +42,9 @@ public:
     bool isPlaying() const override { return playing; }
     // The file ended by itself.
     void finish();
+    // The file could not be played: the playback ends and the failure is told, as the real
+    // player tells it.
+    void fail();
 
     std::vector<QString> played;
     int stops = 0;

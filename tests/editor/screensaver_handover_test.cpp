@@ -114,13 +114,20 @@ TEST(RemoveHandOverFiles, RemovesEverySpellingAndNothingElse) {
     EXPECT_FALSE(fs::exists(program / "Ostrel.scr"));
 }
 
-TEST(RemoveStagedCopies, RemovesOnlyTheCompilersMediaCopies) {
+TEST(RemoveCompilerLeftovers, RemovesOnlyTheCompilersMediaCopiesAndUnfinishedOutput) {
     ScratchFolder program;
     for (const char* name : {"brelquarnscrtemp_star.png", "brelquarnscrtemp_song.mp3", "Vantel", "star.png",
-                             "my_brelquarnscrtemp_keep"})
+                             "my_brelquarnscrtemp_keep", ".newScreensaver.scr-a1B2c3.part",
+                             ".newScreensaver.scr-XXXXXX.part", ".newScreensaver.scr-abc.part",
+                             ".newScreensaver.scr-a1B2c3.partial", ".stars.scr-a1B2c3.part",
+                             ".newScreensaver.scr-a1-2c3.part", "newScreensaver.scr-a1B2c3.part"})
         writeBytes(program / name, name);
-    handover::removeStagedCopies(program.path());
-    EXPECT_EQ(namesIn(program.path()), (std::vector<std::string>{"Vantel", "my_brelquarnscrtemp_keep", "star.png"}));
+    handover::removeCompilerLeftovers(program.path());
+    EXPECT_EQ(namesIn(program.path()),
+              (std::vector<std::string>{".newScreensaver.scr-a1-2c3.part", ".newScreensaver.scr-a1B2c3.partial",
+                                        ".newScreensaver.scr-abc.part", ".stars.scr-a1B2c3.part", "Vantel",
+                                        "my_brelquarnscrtemp_keep", "newScreensaver.scr-a1B2c3.part",
+                                        "star.png"}));
 }
 
 TEST(ReplaceFile, RenamesOverAnExistingTarget) {

@@ -502,6 +502,36 @@ TEST(EditorScriptReader, AMissingFileGivesNoTokensAndFails) {
     EXPECT_EQ(l.result, -1);
 }
 
+// Only a regular file of a script's size is read: a FIFO is neither waited on nor read, a device
+// such as /dev/zero is not read, and a file larger than any script the editor holds is refused
+// before it is read. A file of the largest size still reads.
+TEST(EditorScriptReader, OnlyRegularFilesOfAScriptsSizeAreRead) {
+    ScratchFolder folder;
+    const std::string script = "\r\n[scrScript]&Big&|1&0&0&0&0&";
+    auto sized = [&](const std::string& name, std::size_t size) {
+        writeBytes(folder / name, script);
+        std::filesystem::resize_file(folder / name, size);  // padded after the last "&"
+        return folder / name;
+    };
+    editor_test::makeFifo(folder / "pipe.scc");
+    std::filesystem::create_directory(folder / "folder.scc");
+    const std::pair<std::filesystem::path, int> cases[] = {
+        {folder / "pipe.scc", 0},
+        {"/dev/zero", 0},
+        {folder / "folder.scc", 0},
+        {sized("huge.scc", M::kLargestScriptBytes + 1), 0},
+        {sized("largest.scc", M::kLargestScriptBytes), 1},
+    };
+    for (const auto& [file, result] : cases) {
+        const editor_test::FifoRelease release(folder / "pipe.scc", std::chrono::seconds(3));
+        const auto began = std::chrono::steady_clock::now();
+        forms::DocList<std::string> tokens;
+        EXPECT_EQ(M::readScriptTokens(file, tokens), result) << file;
+        EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(2)) << file;
+        EXPECT_EQ(tokens.exists(), result == 1) << file;
+    }
+}
+
 TEST(EditorScriptReader, TokensDropWhatFollowsTheLastAmpersandAndTurnPlusIntoSpace) {
     ScratchFolder folder;
     writeBytes(folder / "t.scc", "first line&ignored\r\n[scrScript]&a+b&&c&tail");

@@ -14,9 +14,13 @@
 #include <QTest>
 #include <QTextDocument>
 
+#include "editor/shell/script_file.h"
+
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -516,6 +520,44 @@ TEST(EditorFiles, ACorruptFileShowsTheMessageClosesTheWindowAndLeavesNoRecentEnt
     EXPECT_EQ(readBytes(s.folder / "recentFiles.txt"), "");
     editor_test::flushDeletes();
     EXPECT_EQ(s.frame->mdiArea->subWindowList().size(), 1);  // only the welcome window is left
+}
+
+// Load and the recent files read only regular files of a script's size: a FIFO does not hang
+// the window, and a file larger than any script is not taken in; both give the load-failure
+// message, and the recent entry goes.
+TEST(EditorFiles, AFifoOrAnOversizedFileGivesTheLoadFailureMessage) {
+    const std::pair<const char*, std::function<std::filesystem::path(const EditorSession&)>> files[] = {
+        {"FIFO", [](const EditorSession& s) {
+             editor_test::makeFifo(s.folder / "pipe.scc");
+             return s.folder / "pipe.scc";
+         }},
+        {"oversized", [](const EditorSession& s) {
+             const auto big = s.script("big.scc", kStars);
+             std::filesystem::resize_file(big, editor::Module1::kLargestScriptBytes + 1);
+             return big;
+         }},
+    };
+    for (const auto& [name, make] : files) {
+        for (const bool recent : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (recent ? " from the recent files" : " by Load"));
+            EditorSession s;
+            const std::filesystem::path file = make(s);
+            const editor_test::FifoRelease release(s.folder / "pipe.scc", std::chrono::seconds(3));
+            const auto began = std::chrono::steady_clock::now();
+            if (recent) {
+                s.frame->addRecentFile(file.string(), file.filename().string());
+                s.frame->RecentFile[0]->trigger();
+            } else {
+                s.answers.answerFile(file);
+                s.frame->LASItem->trigger();
+            }
+            EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(2));
+            ASSERT_EQ(s.answers.messages.size(), 1u);
+            EXPECT_EQ(s.answers.messages[0].toStdString(), kLoadFailed);
+            EXPECT_EQ(s.frame->editorWindow(), nullptr);
+            EXPECT_TRUE(s.frame->recentFiles().entries().empty());
+        }
+    }
 }
 
 TEST(EditorFiles, SaveRefusesValuesTheScriptCannotCarry) {

@@ -8,6 +8,8 @@
 #include <QPointer>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -212,6 +214,50 @@ TEST(SoundWindow, ReplacingTheDocumentClosesItWithoutStoring) {
     EXPECT_FALSE(s.frame->findChild<SoundSelectForm*>());
     EXPECT_TRUE(s.editorWindowShown());
     EXPECT_EQ(s.savedSound(3), "/s/ding+dong.wav|3");
+}
+
+}  // namespace
+
+namespace {
+
+// A preview that cannot play its file (no sound output, a missing or undecodable file) gives
+// the button its caption back and says so, once.
+TEST(SoundWindow, APreviewThatCannotPlaySaysSoOnce) {
+    struct Preview {
+        const char* name;
+        // Opens what previews and returns its button and player.
+        std::function<std::pair<QPushButton*, editor_test::FakeMediaPreview*>(SoundSession&)> open;
+        QString file;
+    };
+    const Preview previews[] = {
+        {"music", [](SoundSession& s) {
+             s.f->dscr_Description->setText(std::string("/m/no song.mp3"));
+             return std::pair{s.f->Command14, s.answers.players.front()};
+         }, "/m/no song.mp3"},
+        {"point sound", [](SoundSession& s) {
+             SoundSelectForm* w = s.open(3);
+             return std::pair{w->Command3, s.answers.players.back()};
+         }, "/s/ding dong.wav"},
+    };
+    for (const Preview& p : previews) {
+        SoundSession s;
+        auto [button, player] = p.open(s);
+        ASSERT_TRUE(button && player) << p.name;
+        button->click();
+        EXPECT_EQ(button->text(), "Stop") << p.name;
+        player->fail();
+        EXPECT_EQ(button->text(), "Preview") << p.name;
+        EXPECT_EQ(s.answers.messages, (std::vector<QString>{"The file \"" + p.file + "\" cannot be played."}))
+            << p.name;
+        // Told once per preview: a second report of the same failure says nothing more.
+        player->fail();
+        EXPECT_EQ(s.answers.messages.size(), 1u) << p.name;
+        // A preview that ends by itself says nothing.
+        button->click();
+        player->finish();
+        EXPECT_EQ(button->text(), "Preview") << p.name;
+        EXPECT_EQ(s.answers.messages.size(), 1u) << p.name;
+    }
 }
 
 }  // namespace

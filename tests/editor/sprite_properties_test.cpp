@@ -4,11 +4,14 @@
 #include "panel_session.h"
 
 #include <QImage>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -141,6 +144,59 @@ TEST(SpriteProperties, WithoutASelectedSpriteTheBoxesChangeNoSprite) {
     s.f->spr_Speed->setText(std::string("9"));
     s.f->spr_ImageWidth->setText(std::string("9"));
     for (int i = 1; i <= before.count(); ++i) EXPECT_EQ(s.f->sprites.at(i), before.at(i));
+}
+
+// Whenever the sprite list loses its selection the property boxes are empty and take no
+// typing, and the font "..." is hidden; selecting a sprite fills and enables them again.
+TEST(SpriteProperties, WithoutASelectedSpriteTheBoxesAreEmptyAndDisabled) {
+    const std::string kTextAndBall = "\r\n[scrScript]&Show&|1&0&0&0&2&"
+                                     "<Sprite>&Hello&Text&1&1&64&32&Arial&<Path>&1&0&Path+1&"
+                                     "<Point>&(0,0)(99,S:12:0:False:False:False:False)&0&0&False&0&0&&"
+                                     "<Sprite>&Ball&No+Image&1&1&64&32&Round&<Path>&1&0&Path+1&"
+                                     "<Point>&(0,0)&0&0&False&0&0&&\r\n";
+    const std::pair<const char*, std::function<void(PanelSession&)>> ways[] = {
+        {"Remove", [](PanelSession& s) { s.f->Command3->click(); }},
+        {"the list's selection taken away", [](PanelSession& s) { s.f->spr_List->setListIndex(-1); }},
+        {"Esc from the point-editing mode", [](PanelSession& s) {
+             s.f->pathList->setListIndex(0);
+             s.f->Command11_Click();
+             s.f->setFocus();
+             QTest::keyClick(s.f, Qt::Key_Escape);
+         }},
+    };
+    for (const auto& [way, loseSelection] : ways) {
+        SCOPED_TRACE(way);
+        PanelSession s(kTextAndBall);
+        ASSERT_EQ(s.f->spr_List->listIndex(), 0);
+        ASSERT_FALSE(s.f->spr_ChooseFont->isHidden());  // the text sprite shows its font button
+        loseSelection(s);
+        editor_test::flushDeletes();
+        ASSERT_EQ(s.f->spr_List->listIndex(), -1);
+        for (const forms::TextBox* box : {s.f->spr_Name, s.f->spr_Description, s.f->spr_Speed, s.f->spr_PathCount,
+                                          s.f->spr_Image, s.f->spr_ImageHeight, s.f->spr_ImageWidth}) {
+            EXPECT_EQ(box->textStd(), "");
+            EXPECT_FALSE(box->isEnabled());
+        }
+        EXPECT_FALSE(s.f->spr_Browser->isEnabled());
+        EXPECT_TRUE(s.f->spr_ChooseFont->isHidden());
+        EXPECT_EQ(s.f->Label6->text(), "Name:");
+
+        // Nothing typed there reaches any record, the spare one included.
+        const editor::SpriteList before = s.f->sprites;
+        const editor::SpriteRecord spare = s.f->sprites.at(0);
+        QTest::keyClicks(s.f->spr_Description, "typed");
+        s.f->spr_Speed->setText(std::string("9"));
+        s.f->spr_Image->setText(std::string("text"));
+        EXPECT_EQ(s.f->sprites.at(0), spare);
+        for (int i = 1; i <= before.count(); ++i) EXPECT_EQ(s.f->sprites.at(i), before.at(i));
+
+        // A selection brings them back.
+        s.f->spr_List->setListIndex(s.f->spr_List->listCount() - 1);
+        EXPECT_TRUE(s.f->spr_Description->isEnabled());
+        EXPECT_EQ(s.f->spr_Name->textStd(), s.f->sprites.at(s.f->sprites.count()).name);
+        editor_test::flushDeletes();
+        EXPECT_EQ(s.f->spr_Name->textStd(), s.f->sprites.at(s.f->sprites.count()).name);
+    }
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #pragma once
 // Scratch folders and files of the editor tests.
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 namespace editor_test {
 
@@ -22,6 +25,25 @@ private:
 class ProgramFolder : public ScratchFolder {
 public:
     ProgramFolder();
+};
+
+// Files that are no regular files to read, made for a test: a FIFO no one writes to, and the
+// kinds of non-files it is given by path.
+void makeFifo(const std::filesystem::path& file);
+
+// Lets a reader that is stuck opening a FIFO go, after `after`: the FIFO is opened for writing
+// once and closed, so that the reader sees its end. A test of code that must never wait on a
+// FIFO ends instead of hanging when that code does wait.
+class FifoRelease {
+public:
+    FifoRelease(std::filesystem::path fifo, std::chrono::milliseconds after);
+    ~FifoRelease();
+    FifoRelease(const FifoRelease&) = delete;
+    FifoRelease& operator=(const FifoRelease&) = delete;
+
+private:
+    std::atomic<bool> done_{false};
+    std::thread thread_;
 };
 
 std::string readBytes(const std::filesystem::path& file);

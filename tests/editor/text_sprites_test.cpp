@@ -6,7 +6,15 @@
 #include "editor/forms/font_color_dialog.h"
 #include "editor/shell/effect_list.h"
 
+#include <QFontDialog>
+#include <QLineEdit>
+#include <QListView>
+#include <QTest>
+
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -154,6 +162,33 @@ TEST(FontColorDialog, OpensWithThePresetAndGivesItBackUnchanged) {
     const forms::FontChoice plain = font("Liberation Serif", 10.5, 16711680, false, false, true, false);
     forms::FontColorDialog dialog(nullptr, plain);
     EXPECT_TRUE(same(dialog.choice(), plain)) << dialog.choice().size << " " << dialog.choice().name.toStdString() << " " << dialog.choice().italic;
+}
+
+}  // namespace
+
+namespace {
+
+// Esc anywhere in the font dialog answers as Cancel does: the whole window closes, refused.
+TEST(FontColorDialog, EscInsideTheFontChooserCancelsTheWholeDialog) {
+    editor_test::qtApp();
+    const std::pair<const char*, std::function<QWidget*(QFontDialog*)>> places[] = {
+        {"face list", [](QFontDialog* chooser) { return chooser->findChild<QListView*>(); }},
+        {"size box", [](QFontDialog* chooser) { return static_cast<QWidget*>(chooser->findChildren<QLineEdit*>().last()); }},
+        {"font chooser itself", [](QFontDialog* chooser) { return static_cast<QWidget*>(chooser); }},
+    };
+    for (const auto& [name, find] : places) {
+        forms::FontColorDialog dialog(nullptr, font("Liberation Serif", 12, 0, false, false, false, false));
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        auto* chooser = dialog.findChild<QFontDialog*>();
+        ASSERT_TRUE(chooser) << name;
+        QWidget* target = find(chooser);
+        ASSERT_TRUE(target) << name;
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_Escape);
+        EXPECT_FALSE(dialog.isVisible()) << name;
+        EXPECT_EQ(dialog.result(), QDialog::Rejected) << name;
+    }
 }
 
 }  // namespace
