@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -83,9 +84,16 @@ BlockReader::BlockReader(std::string_view bytes)
 {
 }
 
-BlockReader::BlockReader(std::size_t blockSize, WindowUser* user)
-    : user_(user), capacity_(std::max(blockSize, kLeastBlockSize))
+BlockReader::BlockReader(std::size_t blockSize, WindowUser* user, StopCheck stop)
+    : user_(user), stop_(std::move(stop)), capacity_(std::max(blockSize, kLeastBlockSize))
 {
+}
+
+bool BlockReader::stopped()
+{
+    if (!stopped_ && stop_ && stop_())
+        stopped_ = true;
+    return stopped_;
 }
 
 BlockReader::~BlockReader()
@@ -110,6 +118,14 @@ bool BlockReader::open(const std::filesystem::path& file)
 
 void BlockReader::fill(std::uint64_t offset)
 {
+    if (stopped()) {
+        // The data end here: every window from now on is empty, and a record still open is
+        // dropped as at the end of the file.
+        atEnd_ = true;
+        start_ = offset;
+        length_ = 0;
+        return;
+    }
     // The buffer read longest ago, once its user is done with what it was given from it.
     const int next = (current_ + 1) % kBuffers;
     if (user_ != nullptr) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,6 +16,9 @@
 // sixteen places at a time (its first byte with memchr where that cannot be done), many
 // times faster on megabytes of media than comparing at every byte.
 std::size_t findInBytes(std::string_view bytes, std::string_view needle, std::size_t from = 0);
+
+// Asked now and then during long work on files: true when the work is to end at once.
+using StopCheck = std::function<bool()>;
 
 // Whoever goes on using the bytes of a reader's window after the reader has moved past it (a
 // writer on another thread): the reader waits for it before it reads over them.
@@ -45,9 +49,9 @@ public:
     // A file not yet opened. `blockSize` (at least kLeastBlockSize, so that a record's head
     // fits) is for tests that cross block boundaries often; `user`, when there is one, is
     // waited for before a buffer is read over and when the reader goes, so it must outlive
-    // the reader.
+    // the reader. `stop` is asked before every block: once it says so, the data end there.
     static constexpr std::size_t kLeastBlockSize = std::size_t{8} << 10;
-    explicit BlockReader(std::size_t blockSize = kBlockSize, WindowUser* user = nullptr);
+    explicit BlockReader(std::size_t blockSize = kBlockSize, WindowUser* user = nullptr, StopCheck stop = {});
     ~BlockReader();
     BlockReader(const BlockReader&) = delete;
     BlockReader& operator=(const BlockReader&) = delete;
@@ -66,6 +70,8 @@ public:
         return atEnd_ && offset + length == start_ + length_;
     }
     bool failed() const { return failed_; }
+    // Whether the reading is to end: asked of `stop` now, and true from then on.
+    bool stopped();
 
     // The first `needle` from `offset` on, or npos; the bytes passed over are appended to
     // `passed` when one is given.
@@ -76,6 +82,8 @@ private:
 
     int fd_ = -1;
     WindowUser* user_ = nullptr;
+    StopCheck stop_;
+    bool stopped_ = false;
     static constexpr int kBuffers = 4;   // see above
     std::unique_ptr<char[]> buffers_[kBuffers];
     std::uint64_t handedOverFrom_[kBuffers] = {};   // the user's mark when each buffer was left

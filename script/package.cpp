@@ -347,6 +347,10 @@ void extractRecords(BlockReader& in, std::uint64_t at, RecordFiles& files)
     const std::string_view openPrefix = kRecordMarker.substr(0, 3);
     bool first = true;
     for (;;) {
+        // Records of a few bytes each can follow one another by the hundred thousand within
+        // one block: a stop is looked for at every one.
+        if (in.stopped())
+            return;
         const std::uint64_t open = in.find(openPrefix, at);
         if (open == std::string_view::npos)
             return;
@@ -413,18 +417,19 @@ void extractFrom(BlockReader& in, std::uint64_t start, const fs::path& folder, R
 
 } // namespace
 
-bool ScriptProcessor::extractPackage(const fs::path& screensaverFile, const fs::path& folder)
+bool ScriptProcessor::extractPackage(const fs::path& screensaverFile, const fs::path& folder, const StopCheck& stop)
 {
-    return extractPackageInBlocks(screensaverFile, folder, BlockReader::kBlockSize);
+    return extractPackageInBlocks(screensaverFile, folder, BlockReader::kBlockSize, stop);
 }
 
-bool extractPackageInBlocks(const fs::path& screensaverFile, const fs::path& folder, std::size_t blockSize)
+bool extractPackageInBlocks(const fs::path& screensaverFile, const fs::path& folder, std::size_t blockSize,
+                            const StopCheck& stop)
 {
     // Straight from the file: read once, in large blocks, each record written from them on a
     // thread of its own while the next block is read.
     // The writer is made first, so that it outlives the reader, which waits for it.
-    RecordFiles files(folder);
-    BlockReader in(blockSize, &files);
+    RecordFiles files(folder, RecordFiles::Writer::ownThread, stop);
+    BlockReader in(blockSize, &files, stop);
     if (!in.open(screensaverFile)) {
         writeRecordFile(folder / kExtractedScriptName, {});   // an empty script and no media
         return false;
@@ -440,7 +445,7 @@ bool extractPackageInBlocks(const fs::path& screensaverFile, const fs::path& fol
         return std::string_view(scratch.data(), got > 0 ? static_cast<std::size_t>(got) : 0);
     });
     extractFrom(in, start, folder, files);
-    return !in.failed();
+    return !in.failed() && !in.stopped();
 }
 
 void ScriptProcessor::extractPackageBytes(std::string_view bytes, const fs::path& folder)

@@ -7,7 +7,8 @@
 
 namespace fs = std::filesystem;
 
-RecordFiles::RecordFiles(fs::path folder, Writer writer) : folder_(std::move(folder))
+RecordFiles::RecordFiles(fs::path folder, Writer writer, StopCheck stop)
+    : folder_(std::move(folder)), stop_(std::move(stop))
 {
     if (writer == Writer::callingThread)
         return;
@@ -106,6 +107,11 @@ void RecordFiles::writeRequests()
 
 void RecordFiles::carryOut(const Request& request)
 {
+    if (stop_ && stop_()) {
+        // Thousands of small records may still be asked for: none of them is written.
+        dropPart();
+        return;
+    }
     switch (request.kind) {
     case Kind::Begin: {
         dropPart();

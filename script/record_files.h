@@ -18,9 +18,11 @@
 class RecordFiles final : public WindowUser {
 public:
     // Where the files are written: on a thread of their own, or at once on the caller's (for
-    // bytes already in memory, where there is no reading to overlap).
+    // bytes already in memory, where there is no reading to overlap). Once `stop` says so,
+    // what is still asked for is dropped instead of written (a stop is asked from the
+    // writing thread too).
     enum class Writer { ownThread, callingThread };
-    explicit RecordFiles(std::filesystem::path folder, Writer writer = Writer::ownThread);
+    explicit RecordFiles(std::filesystem::path folder, Writer writer = Writer::ownThread, StopCheck stop = {});
     // Waits until every request is done; a record begun but not finished leaves nothing.
     ~RecordFiles();
     RecordFiles(const RecordFiles&) = delete;
@@ -55,6 +57,7 @@ private:
     void dropPart();
 
     const std::filesystem::path folder_;
+    const StopCheck stop_;
 
     mutable std::mutex mutex_;
     std::condition_variable asked_;

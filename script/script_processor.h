@@ -2,6 +2,7 @@
 // One screensaver script as read or to be written, with the reader, the writers and the
 // package operations (writing records after a core, extracting them again).
 
+#include "file_transfer.h"
 #include "records.h"
 
 #include <filesystem>
@@ -76,9 +77,10 @@ public:
                             const CompileDialogs& dialogs) const;
 
     // Writes the package's script as "tempScript.scc" and each record as a file, all into
-    // `folder`; returns false when the screensaver file could not be read.
+    // `folder`; returns false when the screensaver file could not be read, or when `stop`
+    // ended the extraction early (records whole by then stay, the one being written goes).
     static bool extractPackage(const std::filesystem::path& screensaverFile,
-                               const std::filesystem::path& folder);
+                               const std::filesystem::path& folder, const StopCheck& stop = {});
     static void extractPackageBytes(std::string_view bytes, const std::filesystem::path& folder);
     static void extractImages(const std::filesystem::path& file, std::string_view opener,
                               std::string_view closer, const std::filesystem::path& folder);
@@ -119,4 +121,4 @@ bool isSafeRecordName(std::string_view name);
 // ScriptProcessor::extractPackage reading the file in blocks of `blockSize` bytes (at least
 // BlockReader::kLeastBlockSize); tests cross block boundaries often with small ones.
 bool extractPackageInBlocks(const std::filesystem::path& screensaverFile, const std::filesystem::path& folder,
-                            std::size_t blockSize);
+                            std::size_t blockSize, const StopCheck& stop = {});

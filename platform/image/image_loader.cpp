@@ -2,11 +2,14 @@
 
 #include "platform/image/byte_reader.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
 #include <new>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -107,15 +110,76 @@ std::optional<Image> decodeImage(std::span<const std::uint8_t> bytes)
     }
 }
 
-std::optional<Image> loadImageFile(const std::filesystem::path& file)
+namespace {
+// Enough of a file to tell its format (the longest header looked at is a DIB's, 124 bytes).
+constexpr std::size_t kHeaderBytes = 4096;
+// The body is read in blocks this large, with a look for a stop between them.
+constexpr std::size_t kReadBlock = std::size_t{8} << 20;
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// Reads up to `length` bytes at `at`; the number read, which is less only at the end of the
+// file; -1 on an error, or when `stop` said so between blocks.
+ssize_t readBlocks(int fd, std::uint8_t* at, std::size_t length, const std::function<bool()>& stop)
 {
+    std::size_t done = 0;
+    while (done < length) {
+        if (stop && stop())
+            return -1;
+        const std::size_t step = std::min(kReadBlock, length - done);
+        const ssize_t got = ::read(fd, at + done, step);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return -1;
+        if (got == 0)
+            break;
+        done += static_cast<std::size_t>(got);
+    }
+    return static_cast<ssize_t>(done);
+}
+} // namespace
+
+std::optional<Image> loadImageFile(const std::filesystem::path& file, const std::function<bool()>& stop)
+{
+    const FileDescriptor in(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat seen;
+    if (in.get() < 0 || fstat(in.get(), &seen) != 0 || !S_ISREG(seen.st_mode))
+        return std::nullopt;
+    const auto size = static_cast<std::uint64_t>(seen.st_size);
+    if (size > kMaxImageFileBytes)
+        return std::nullopt;   // no picture the decoders take is that large
     try {
-        std::ifstream in(file, std::ios::binary);
-        if (!in)
+        // The header first: a file that is no picture is refused before its body is read.
+        PixelBytes bytes(static_cast<std::size_t>(size));
+        const ssize_t head = readBlocks(in.get(), bytes.data(), std::min<std::size_t>(kHeaderBytes, bytes.size()), stop);
+        if (head < 0)
             return std::nullopt;
-        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                              std::istreambuf_iterator<char>());
-        return decodeImage(bytes);
+        const ImageFormat format = sniffImageFormat(std::span(bytes.data(), static_cast<std::size_t>(head)));
+        if (format == ImageFormat::Unknown || format == ImageFormat::Gif)
+            return std::nullopt;
+        std::size_t length = static_cast<std::size_t>(head);
+        if (length == kHeaderBytes) {
+            const ssize_t body = readBlocks(in.get(), bytes.data() + length, bytes.size() - length, stop);
+            if (body < 0)
+                return std::nullopt;
+            length += static_cast<std::size_t>(body);
+        }
+        return decodeImage(std::span<const std::uint8_t>(bytes.data(), length));
     } catch (const std::bad_alloc&) {
         return std::nullopt;
     }

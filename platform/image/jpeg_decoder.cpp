@@ -94,7 +94,8 @@ bool decodeInto(const std::uint8_t* data, std::size_t size, Image* image)
     }
     const int components = info.output_components;
     try {
-        image->allocate(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
+        // Every pixel is written, or the image is not used.
+        image->allocateForOverwrite(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
     } catch (const std::bad_alloc&) {
         jpeg_destroy_decompress(&info);
         return false;

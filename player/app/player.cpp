@@ -15,9 +15,10 @@ std::uint32_t backgroundColorOf(int red, int green, int blue)
            ((static_cast<std::uint32_t>(green) & 0xFFu) << 8) | (static_cast<std::uint32_t>(blue) & 0xFFu);
 }
 
-bool Player::load(const std::filesystem::path& screensaverFile, const std::filesystem::path& folder)
+bool Player::load(const std::filesystem::path& screensaverFile, const std::filesystem::path& folder,
+                  const StopCheck& stop)
 {
-    ScriptProcessor::extractPackage(screensaverFile, folder);
+    ScriptProcessor::extractPackage(screensaverFile, folder, stop);
     processor.inputScript(folder / std::string(kExtractedScriptName));
     if (processor.errorFlag == 1)
         return false;

@@ -24,9 +24,11 @@ public:
     // The camera whose view and projection map the points' pixels to world points.
     void setCamera(const Camera* camera) { camera_ = camera; }
 
-    // Extracts the package of `screensaverFile` into `folder` and reads its script.
-    // False when the script is defective: the show must end.
-    bool load(const std::filesystem::path& screensaverFile, const std::filesystem::path& folder);
+    // Extracts the package of `screensaverFile` into `folder` and reads its script; the
+    // extraction ends early once `stop` says so. False when the script is defective: the
+    // show must end.
+    bool load(const std::filesystem::path& screensaverFile, const std::filesystem::path& folder,
+              const StopCheck& stop = {});
     void applyOffsets();
     void toWorldCoordinates();
     // Bare image file names of the image sprites, in sprite order, duplicates kept.

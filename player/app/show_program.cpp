@@ -34,6 +34,9 @@ void prepareSprites(std::vector<Sprite>& sprites, Renderer& renderer, SoundPlaye
                     const MediaFolder& folder)
 {
     for (Sprite& sprite : sprites) {
+        // A font or sound for each of thousands of sprites takes seconds.
+        if (stopSignalReceived())
+            return;
         if (sprite.isText) {
             const TextStyle style = readTextStyle(sprite.textStyle);
             sprite.setTextColor(style.color.red, style.color.green, style.color.blue);
@@ -94,6 +97,7 @@ int playShow(const std::filesystem::path& screensaverFile, const MediaFolder& fo
     if (!renderer.initDevice(window))
         return 1;
     renderer.setMediaFolder(folder.path());
+    renderer.setStopCheck(stopSignalReceived);
     SoundPlayer sounds;
     sounds.initAudio();
     window.show();
@@ -102,7 +106,7 @@ int playShow(const std::filesystem::path& screensaverFile, const MediaFolder& fo
     Player player;
     player.setCamera(&renderer.camera());
     bool quit = false;
-    if (!folder.ok() || !player.load(screensaverFile, folder.path())) {
+    if (!folder.ok() || !player.load(screensaverFile, folder.path(), stopSignalReceived)) {
         // A show that cannot be read ends at once, in order.
         window.destroy();
         quit = true;
@@ -118,8 +122,7 @@ int playShow(const std::filesystem::path& screensaverFile, const MediaFolder& fo
     }
     // Complete before the first pointer into it is taken, and never resized.
     std::vector<Sprite> sprites = player.buildSprites();
-    if (!stopSignalReceived())
-        prepareSprites(sprites, renderer, sounds, folder);
+    prepareSprites(sprites, renderer, sounds, folder);
     window.showCursor(false);
     renderer.setClearColor(player.backgroundColor);
     if (!stopSignalReceived())

@@ -2,14 +2,18 @@
 
 #include "platform/window/message_box.h"
 
+#include <atomic>
 #include <csignal>
 
 namespace {
-volatile std::sig_atomic_t stopRequested = 0;
+// Read by the thread that writes the show's files as well: an atomic that needs no lock, so
+// the handler may set it.
+std::atomic<bool> stopRequested = false;
+static_assert(std::atomic<bool>::is_always_lock_free);
 
 void onStopSignal(int)
 {
-    stopRequested = 1;
+    stopRequested.store(true);
     // A start-up message box waiting for its OK must not hold the show open.
     platform::dismissMessageBoxes();
 }
@@ -28,5 +32,5 @@ void installStopSignalHandlers()
 
 bool stopSignalReceived()
 {
-    return stopRequested != 0;
+    return stopRequested.load();
 }

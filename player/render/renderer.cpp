@@ -115,14 +115,14 @@ void Renderer::loadTexture(const std::string& name)
         // Whatever the file does to the decoder or the memory left, it is only a texture
         // that could not be had.
         try {
-            if (const auto image = platform::loadImageFile(file))
+            if (const auto image = platform::loadImageFile(file, stop_))
                 texture = device_->createTexture(*image);
         } catch (const std::exception&) {
             texture = 0;
         }
     }
     textures_.back() = texture;
-    if (texture == 0)
+    if (texture == 0 && !(stop_ && stop_()))
         platform::showMessageBox(nullptr, "", messages::textureNotFound(name));
 }
 
@@ -190,6 +190,12 @@ void Renderer::renderFrame()
         quitRequested_ = true;   // the frame is still finished
 
     for (std::size_t i = 0; i < sprites_.size(); ++i) {
+        // Thousands of sprites take seconds on a software rasteriser: a stop ends the frame
+        // here, and what is drawn of it is never shown.
+        if (stop_ && stop_()) {
+            quitRequested_ = true;
+            return;
+        }
         Sprite* sprite = sprites_[i];
         // Light and tint are taken before the sprite's update.
         const Rgb delta = sprite->takeAmbientDelta();

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +51,10 @@ public:
 
     // Texture files are looked up in this folder, by their bare names (mediaFileIn).
     void setMediaFolder(std::filesystem::path folder) { mediaFolder_ = std::move(folder); }
+    // Asked while a picture file is read and before each sprite of a frame: once it says
+    // so, the reading is given up (the texture is not loaded, without a message) and the
+    // frame is left unfinished and unshown, with quitRequested() set.
+    void setStopCheck(std::function<bool()> stop) { stop_ = std::move(stop); }
 
     void renderFrame();
     // Loads the image file once; a file that cannot be loaded (missing, damaged, too large
@@ -102,4 +107,5 @@ private:
     std::vector<FontEntry> fonts_;
     std::filesystem::path mediaFolder_;
     bool quitRequested_ = false;
+    std::function<bool()> stop_;
 };

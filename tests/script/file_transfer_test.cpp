@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <functional>
 #include <map>
@@ -123,6 +124,47 @@ TEST(Extraction, RecordsReadInBlocksAreWhatTheScanOfTheWholeBytesFinds)
         expected["tempScript.scc"] = "[scrScript]&n&m&1&2&3&0&";
         EXPECT_EQ(contentsOf(fromFile.path()), expected) << c.records << " records, block " << c.blockSize;
         EXPECT_EQ(contentsOf(fromBytes.path()), expected) << c.records << " records";
+    }
+}
+
+// A stop asked for during the extraction ends it within a few records or one block: what
+// was whole by then stays, the record being written leaves nothing, no part file is left.
+TEST(Extraction, AStopEndsItPromptlyLeavingOnlyWholeRecords)
+{
+    struct Case {
+        const char* what;
+        int records;
+        std::size_t recordSize;
+        int stopAfterAsks;
+        std::size_t mostFiles;   // the script's and the records'
+    };
+    const Case cases[] = {
+        {"20,000 records of one byte", 20000, 1, 100, 200},
+        {"one record of 32 MiB", 1, std::size_t{32} << 20, 20, 1},
+        {"stopped before anything is read", 50, 10, 0, 1},
+    };
+    for (const Case& c : cases) {
+        std::string package = "\r\n[scrScript]&n&m&1&2&3&0&[interpreter]<image>begin.jpg<end>";
+        std::map<std::string, std::string> records;
+        for (int i = 0; i < c.records; ++i) {
+            const std::string name = "r" + std::to_string(i) + ".jpg";
+            records[name] = std::string(c.recordSize, static_cast<char>('a' + i % 26));
+            package += "<image>" + name + records[name] + "<end>";
+        }
+        TempFolder source;
+        writeFile(source / "show.scr", package);
+        TempFolder target;
+        std::atomic<int> asks = 0;
+        const StopCheck stop = [&] { return asks++ >= c.stopAfterAsks; };
+        EXPECT_FALSE(ScriptProcessor::extractPackage(source / "show.scr", target.path(), stop)) << c.what;
+        const auto files = contentsOf(target.path());
+        EXPECT_LE(files.size(), c.mostFiles) << c.what;
+        for (const auto& [name, bytes] : files) {
+            if (name == "tempScript.scc")
+                continue;
+            ASSERT_TRUE(records.contains(name)) << c.what << ": " << name << " is no whole record";
+            EXPECT_EQ(bytes, records[name]) << c.what << ": " << name;
+        }
     }
 }
 

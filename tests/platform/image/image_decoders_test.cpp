@@ -363,6 +363,57 @@ TEST(PngDecoder, ReadsAlphaAndPaletteTransparency)
     EXPECT_FALSE(platform::decodeImage(truncated));
 }
 
+// A PNG written row by row, interlaced (Adam7) or not, 8-bit RGBA.
+Bytes pngWithRows(int width, int height, const std::vector<std::uint8_t>& rgba, bool interlaced)
+{
+    Bytes file;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(
+        png, &file,
+        [](png_structp p, png_bytep data, png_size_t length) {
+            auto* out = static_cast<Bytes*>(png_get_io_ptr(p));
+            out->insert(out->end(), data, data + length);
+        },
+        nullptr);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_RGBA, interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<png_bytep> rows;
+    for (int y = 0; y < height; ++y)
+        rows.push_back(const_cast<png_bytep>(rgba.data()) + static_cast<std::size_t>(y) * width * 4);
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return file;
+}
+
+// The decoder writes straight into a buffer that holds whatever the memory held before: every
+// pixel must still come out as stored, interlaced or not.
+TEST(PngDecoder, EveryPixelIsAsStoredInABufferThatWasNotClearedFirst)
+{
+    const int width = 61;
+    const int height = 37;
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
+    for (std::size_t i = 0; i < rgba.size(); ++i)
+        rgba[i] = static_cast<std::uint8_t>((i * 7919) >> 3);
+    for (const bool interlaced : {false, true}) {
+        const Bytes file = pngWithRows(width, height, rgba, interlaced);
+        // Memory of the image's size, left dirty for the decoder's buffer to be made from.
+        {
+            platform::Image dirty;
+            dirty.allocate(width, height);
+            std::fill(dirty.rgba.begin(), dirty.rgba.end(), 0xA5);
+        }
+        const auto image = platform::decodeImage(file);
+        ASSERT_TRUE(image) << interlaced;
+        ASSERT_EQ(image->width, width);
+        ASSERT_EQ(image->height, height);
+        EXPECT_TRUE(std::equal(rgba.begin(), rgba.end(), image->rgba.begin())) << "interlaced " << interlaced;
+    }
+}
+
 TEST(JpegDecoder, ReadsColoursCloselyAndRefusesDamagedData)
 {
     std::vector<std::uint8_t> rgb;

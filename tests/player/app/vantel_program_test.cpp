@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -648,6 +649,40 @@ TEST_F(ProgramRun, APictureLongerThanATextureMayBeIsDrawnScaledDown)
     ASSERT_TRUE(x_.xdotool("key space"));
     EXPECT_EQ(waitForExit(5s), 0);
     EXPECT_TRUE(nothingLeftInTemporaryFolder());
+}
+
+// The host's promise: a screensaver ends at once on SIGTERM, also while it is still busy
+// with its start (extracting a large record, reading a large picture back).
+TEST_F(ProgramRun, ASignalDuringTheStartOfAShowWithA256MiBPictureRecordEndsItWithinASecond)
+{
+    ASSERT_TRUE(x_.start(1024, 768));
+    // A picture record of 256 MiB: a small PNG and what follows it up to that size.
+    testshow::ShowSpec show = rectangleShow();
+    const fs::path small = root_ / "media" / "small.png";
+    testshow::writeSolidPng(small, 4, 4, 0x00FF00FF);
+    const fs::path large = root_ / "media" / "large.png";
+    fs::copy_file(small, large);
+    fs::resize_file(large, std::uintmax_t{256} << 20);
+    show.sprites.push_back(testshow::imageSprite("large", "C:\\art\\large.png", 700, 500, 100, 100));
+    show.media.push_back({large, "large.png"});
+    const fs::path program = build(show);
+
+    // The signal comes at moments of the start: extraction, reading the picture, or later.
+    for (const auto delay : {300ms, 600ms, 1000ms}) {
+        ASSERT_NO_FATAL_FAILURE(launch(program));
+        std::this_thread::sleep_for(delay);
+        const auto signalled = std::chrono::steady_clock::now();
+        kill(pid_, SIGTERM);
+        const int status = waitForExit(10s);
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                                signalled);
+        std::printf("SIGTERM %lld ms into the start: ended %lld ms later\n", static_cast<long long>(delay.count()),
+                    static_cast<long long>(took.count()));
+        EXPECT_EQ(status, 0) << readFile(stderrFile_);
+        EXPECT_LT(took, testing_support::stretched(1000ms)) << "signal " << delay.count() << " ms into the start";
+        EXPECT_TRUE(nothingLeftInTemporaryFolder()) << "signal " << delay.count() << " ms into the start";
+        EXPECT_TRUE(fs::is_empty(root_ / "user"));
+    }
 }
 
 class ProgramDiesOn : public ProgramRun, public ::testing::WithParamInterface<int> {};

@@ -1,5 +1,6 @@
 // The time to draw one frame of 100 image sprites, each with a trail of 50 ghosts, on the
-// real device (under Xvfb: Mesa's software rasteriser), against the 30 ms frame budget.
+// real device (under Xvfb: Mesa's software rasteriser), against the 30 ms frame budget; one
+// sprite size per process.
 
 #include "player/render/renderer.h"
 
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -104,10 +106,22 @@ TEST(RendererBenchmark, HundredSpritesWithFiftyGhostTrailsAgainstTheFrameBudget)
 {
     if (std::getenv("DISPLAY") == nullptr)
         GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-    // The cost is mostly filling pixels, so it is given for three sprite sizes.
+    // The cost is mostly filling pixels, so it is given for three sprite sizes, each in a
+    // process of its own: a window and GL context each, as the player has (a third window
+    // in one process could not be had on a loaded display).
     for (int side : {16, 32, 64}) {
         SCOPED_TRACE(side);
-        measure(side);
+        std::cout.flush();
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            measure(side);
+            std::cout.flush();
+            _exit(::testing::Test::HasFailure() ? 1 : 0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the measure of size " << side << " failed";
     }
 }
 

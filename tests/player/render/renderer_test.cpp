@@ -419,6 +419,30 @@ TEST_F(RendererTest, AQuadThatCannotBeBoundAsksToQuitAfterFinishingTheFrame)
     EXPECT_EQ(device_->presents, 1);
 }
 
+TEST_F(RendererTest, AStopEndsTheFrameBetweenSpritesUnshownAndAsksToQuit)
+{
+    renderer_.loadTexture("a.ppm");
+    for (int i = 0; i < 5; ++i)
+        imageSprite("a.ppm");
+    // The stop comes while the third sprite is drawn.
+    int asked = 0;
+    renderer_.setStopCheck([&] { return ++asked > 2; });
+    renderer_.renderFrame();
+    EXPECT_EQ(device_->draws.size(), 2u) << "no sprite after the stop is drawn";
+    EXPECT_EQ(device_->presents, 0) << "the frame cut short is not shown";
+    EXPECT_TRUE(renderer_.quitRequested());
+}
+
+TEST_F(RendererTest, AStopWhileAPictureIsReadLeavesItsTextureOutWithoutAMessage)
+{
+    writePpm(media_ / "large.ppm", 2048, 2048);
+    renderer_.setStopCheck([] { return true; });
+    renderer_.loadTexture("large.ppm");
+    EXPECT_EQ(renderer_.textures()[0], 0u);
+    EXPECT_TRUE(device_->textureSizes.empty());
+    EXPECT_TRUE(messages_.empty()) << "the show is ending: no box waits for an answer";
+}
+
 TEST(RendererStartup, TheMessagesReadWordForWord)
 {
     const std::string address = messages::supportAddress();

@@ -1,0 +1,100 @@
+// Picture files read as the player reads its textures: the header before the body, a file
+// larger than any picture the decoders take refused unread, the body in blocks with a stop
+// looked for between them. What was read is told by the process's own read counter.
+
+#include "image_builders.h"
+#include "platform/image/image.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace image_testing;
+
+namespace {
+
+constexpr std::uint64_t kMiB = 1024 * 1024;
+// What reading the counter itself adds to it.
+constexpr std::uint64_t kCounterReads = 1024;
+
+// Bytes this process has read so far, through read() and its kin.
+std::uint64_t bytesRead()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    std::uint64_t value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:")
+            return value;
+    return 0;
+}
+
+// A 2 x 2 PNG; what follows it in a file is not looked at by the decoder.
+Bytes smallPng()
+{
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    png.width = 2;
+    png.height = 2;
+    png.format = PNG_FORMAT_RGBA;
+    const std::uint8_t pixels[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 9, 9, 9, 255};
+    return pngBytes(png, pixels, nullptr);
+}
+
+// `head`, then a hole that makes the file `size` bytes long (read back as zeros).
+void writeFile(const fs::path& file, const Bytes& head, std::uint64_t size)
+{
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(head.data()), static_cast<std::streamsize>(head.size()));
+    }
+    fs::resize_file(file, size);
+}
+
+struct Case {
+    const char* what;
+    Bytes head;
+    std::uint64_t size;
+    int stopAfterAsks;       // the stop says so from this ask on; -1 never
+    bool decoded;
+    std::uint64_t mostRead;  // bytes the load may read
+};
+
+TEST(ImageFile, TheHeaderIsReadFirstTheBodyInBlocksAndOnlyWhatCanBeAPicture)
+{
+    const fs::path file = fs::temp_directory_path() / ("image-file-test-" + std::to_string(getpid()) + ".png");
+    Bytes junk(64, 0);
+    for (std::size_t i = 0; i < junk.size(); ++i)
+        junk[i] = static_cast<std::uint8_t>('a' + i % 26);
+    const std::uint64_t large = 64 * kMiB;
+    const Case cases[] = {
+        {"a picture padded to 64 MiB", smallPng(), large, -1, true, large + kMiB},
+        {"the same, stopped after its first block", smallPng(), large, 2, false, 4096 + 8 * kMiB},
+        {"the same, stopped before anything is read", smallPng(), large, 0, false, 0},
+        {"64 MiB that are no picture", junk, large, -1, false, 4096},
+        {"a picture padded past the largest picture file", smallPng(), platform::kMaxImageFileBytes + 1, -1, false, 0},
+    };
+    for (const Case& c : cases) {
+        writeFile(file, c.head, c.size);
+        int asks = 0;
+        const std::function<bool()> stop = [&] { return c.stopAfterAsks >= 0 && asks++ >= c.stopAfterAsks; };
+        const std::uint64_t before = bytesRead();
+        const auto image = platform::loadImageFile(file, stop);
+        const std::uint64_t read = bytesRead() - before;
+        EXPECT_EQ(image.has_value(), c.decoded) << c.what;
+        if (image) {
+            EXPECT_EQ(image->width, 2) << c.what;
+            EXPECT_EQ(image->pixel(1, 1)[0], 9) << c.what;
+        }
+        EXPECT_LE(read, c.mostRead + kCounterReads) << c.what;
+    }
+    fs::remove(file);
+}
+
+} // namespace
