@@ -11,6 +11,7 @@
 #include "platform/program_folder/program_folder.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -45,7 +46,8 @@ public:
     bool isOpen() const { return fd_ >= 0; }
     bool write(std::string_view bytes)
     {
-        ok_ = ok_ && writeAll(fd_, bytes);
+        if (ok_ && !writeAll(fd_, bytes))
+            failed();
         return ok_;
     }
     // Appends the source's bytes; false when the source cannot be read (a failed write is
@@ -63,22 +65,32 @@ public:
     {
         bool readFailed = false;
         if (ok_ && !copyToEnd(in, fd_, readFailed) && !readFailed)
-            ok_ = false;
+            failed();
         return !readFailed;
     }
-    // True when every write went through.
+    // True when every write went through; else errno tells why the first one failed.
     bool close()
     {
         if (fd_ >= 0) {
-            ok_ = ::close(fd_) == 0 && ok_;
+            if (::close(fd_) != 0 && ok_)
+                failed();
             fd_ = -1;
         }
+        if (!ok_)
+            errno = error_;
         return ok_;
     }
 
 private:
+    void failed()
+    {
+        ok_ = false;
+        error_ = errno;
+    }
+
     int fd_ = -1;
     bool ok_ = true;
+    int error_ = 0;
 };
 
 void writeRecord(AppendTarget& out, std::string_view marker, std::string_view name)

@@ -62,7 +62,7 @@ public:
                            std::string_view marker, std::string_view endMarker,
                            std::string_view recordName, bool interpreter);
     // Writes "[interpreter]", the empty dummy record, then one record per distinct name.
-    // Returns -1 when the target cannot be written, else the number of unreadable sources
+    // Returns -1 when the target cannot be written (errno tells why), else the number of unreadable sources
     // (their records are written without bytes).
     static int appendImages(const std::filesystem::path& target,
                             const std::vector<std::string>& sources,
