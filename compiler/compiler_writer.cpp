@@ -85,7 +85,8 @@ std::string compileScreensaverDirect(const ScriptProcessor& processor, const fs:
         return "cannot write " + output.path().string() + ": " + std::strerror(errno);
     if (stop_signals::requested())
         return "stopped";
-    if (ScriptProcessor::appendImages(output.path(), imagePaths, imageNames, kRecordMarker, kUnusedEndMarker) < 0)
+    if (ScriptProcessor::appendImages(output.path(), imagePaths, imageNames, kRecordMarker, kUnusedEndMarker,
+                                      stop_signals::requested) < 0)
         return "cannot write the media records into " + output.path().string() + ": " + std::strerror(errno);
     if (stop_signals::requested())
         return "stopped";

@@ -218,7 +218,7 @@ int ScriptProcessor::appendImage(const fs::path& source, const fs::path& target,
 
 int ScriptProcessor::appendImages(const fs::path& target, const std::vector<std::string>& sources,
                                   const std::vector<std::string>& recordNames, std::string_view marker,
-                                  std::string_view)
+                                  std::string_view, const std::function<bool()>& stopRequested)
 {
     AppendTarget out(target);
     if (!out.isOpen())
@@ -233,6 +233,8 @@ int ScriptProcessor::appendImages(const fs::path& target, const std::vector<std:
     std::set<std::string_view> written;
     const std::size_t count = std::min(sources.size(), recordNames.size());
     for (std::size_t i = 0; i < count; ++i) {
+        if (stopRequested && stopRequested())
+            break;
         if (!written.insert(recordNames[i]).second)
             continue;   // the first source given for a name wins
         writeRecord(out, marker, recordNames[i]);

@@ -327,3 +327,28 @@ TEST(Extraction, AppendedFilesArriveWholeOnEitherFileSystem)
 }
 
 } // namespace
+
+namespace {
+
+// A writer asked to stop leaves out the records after the question said yes.
+TEST(Extraction, AppendingRecordsStopsWhenAsked)
+{
+    TempFolder folder;
+    writeFile(folder / "a", "AAA");
+    writeFile(folder / "b", "BBB");
+    for (const int recordsBeforeStop : {0, 1, 2}) {
+        const fs::path target = folder / ("target" + std::to_string(recordsBeforeStop));
+        int asked = 0;
+        EXPECT_EQ(ScriptProcessor::appendImages(target, {(folder / "a").string(), (folder / "b").string()},
+                                                {"a.png", "b.png"}, kRecordMarker, kUnusedEndMarker,
+                                                [&] { return asked++ >= recordsBeforeStop; }),
+                  0);
+        const std::string all[] = {"<image>a.pngAAA<end>", "<image>b.pngBBB<end>"};
+        std::string expected = "[interpreter]<image>begin.jpg<end>";
+        for (int i = 0; i < recordsBeforeStop; ++i)
+            expected += all[i];
+        EXPECT_EQ(readFile(target), expected) << recordsBeforeStop;
+    }
+}
+
+} // namespace
