@@ -64,13 +64,13 @@ protected:
     // Holds the build still where `phase` shows in the folder; false when it ended first.
     bool stopIn(pid_t build, Phase phase)
     {
-        const std::string_view mark = phase == Phase::Staging ? "brelquarnscrtemp_" : ".part";
+        const std::string_view mark = phase == Phase::Staging ? "brelquarnscrtemp_" : ".newScreensaver.scr-";
         for (;;) {
             if (holds(mark)) {
                 kill(build, SIGSTOP);
                 int status = 0;
                 return waitpid(build, &status, WUNTRACED) == build && WIFSTOPPED(status) && holds(mark) &&
-                       (phase == Phase::Package || !holds(".part"));
+                       (phase == Phase::Package || !holds(".newScreensaver.scr-"));
             }
             int status = 0;
             if (waitpid(build, &status, WNOHANG) == build)
@@ -87,7 +87,11 @@ TEST_P(StoppedBuild, LeavesNothingBehind)
     const StopCase& c = GetParam();
     const pid_t build = start();
     ASSERT_GT(build, 0);
-    ASSERT_TRUE(stopIn(build, c.phase)) << "the build ended before it could be stopped";
+    if (!stopIn(build, c.phase)) {
+        kill(build, SIGKILL);
+        waitpid(build, nullptr, 0);
+        FAIL() << "the build was not caught where it was to be stopped";
+    }
     kill(build, c.signal);
     const auto sent = std::chrono::steady_clock::now();
     kill(build, SIGCONT);
@@ -100,7 +104,7 @@ TEST_P(StoppedBuild, LeavesNothingBehind)
     std::cout << c.name << ": ended " << latency.count() << " ms after the signal\n";
 
     if (c.signal == SIGKILL) {
-        EXPECT_TRUE(holds(".part"));
+        EXPECT_TRUE(holds(".newScreensaver.scr-"));
         // The next build removes what the killed one left.
         writeFile(program / "defaultscript.scc", handOver);
         const auto next = compile(program.path());
