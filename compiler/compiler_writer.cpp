@@ -1,46 +1,39 @@
 #include "compiler_writer.h"
 
+#include "stop_signals.h"
+#include "temporary_file.h"
+
+#include "script/file_transfer.h"
+
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// A new, empty file in `folder` with a name of its own; removed again when it goes out of
-// scope unless it was kept.
-class TemporaryFile {
-public:
-    TemporaryFile(const fs::path& folder, const std::string& stem, const std::string& suffix)
-    {
-        std::string pattern = (folder / (stem + "-XXXXXX" + suffix)).string();
-        const int fd = mkstemps(pattern.data(), static_cast<int>(suffix.size()));
-        if (fd >= 0) {
-            close(fd);
-            path_ = pattern;
-        }
-    }
-    ~TemporaryFile()
-    {
-        if (!path_.empty() && !kept_) {
-            std::error_code ignored;
-            fs::remove(path_, ignored);
-        }
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-    bool valid() const { return !path_.empty(); }
-    const fs::path& path() const { return path_; }
-    void keep() { kept_ = true; }
-
-private:
-    fs::path path_;
-    bool kept_ = false;
-};
+// Copies the player core to the start of `out`, with the core's permissions (run bit
+// included: the screensaver file is a program); 0, or the errno of what failed.
+int copyCore(const fs::path& corePath, int out)
+{
+    const int in = ::open(corePath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return errno;
+    struct stat info {};
+    bool readFailed = false;
+    int error = 0;
+    if (fstat(in, &info) != 0)
+        error = errno;
+    else if (!S_ISREG(info.st_mode))
+        error = EINVAL;
+    else if (!copyToEnd(in, out, readFailed) || fchmod(out, info.st_mode & 07777) != 0)
+        error = errno;
+    ::close(in);
+    return error;
+}
 
 // Every record of the compiler's writer is written: named sprites in use, all paths in
 // use, no point skipped.
@@ -68,7 +61,10 @@ std::string formatSpriteScriptAll(const ScriptProcessor& processor, std::vector<
 bool writeSpriteScriptAll(const ScriptProcessor& processor, const fs::path& path, std::vector<ScriptSprite> sprites,
                           const std::string& name, const std::string& music)
 {
-    return processor.writeSpriteScript(path, everythingInUse(std::move(sprites)), name, music);
+    // The file is replaced, not written through: its name may be a link to a user's own script.
+    TemporaryFile file(path);
+    return file.valid() && writeAll(file.descriptor(), formatSpriteScriptAll(processor, std::move(sprites), name, music)) &&
+           !file.replaceTarget();
 }
 
 std::string compileScreensaverDirect(const ScriptProcessor& processor, const fs::path& outPath,
@@ -76,31 +72,26 @@ std::string compileScreensaverDirect(const ScriptProcessor& processor, const fs:
                                      const std::vector<std::string>& imageNames,
                                      const std::vector<ScriptSprite>& sprites)
 {
-    const fs::path folder = outPath.parent_path();
-    TemporaryFile output(folder, "." + outPath.filename().string(), ".part");
+    TemporaryFile output(outPath);
     if (!output.valid())
-        return "cannot create a temporary file in " + folder.string() + ": " + std::strerror(errno);
+        return "cannot create a temporary file in " + outPath.parent_path().string() + ": " + std::strerror(errno);
 
-    std::error_code error;
-    fs::copy_file(corePath, output.path(), fs::copy_options::overwrite_existing, error);
-    if (error)
-        return "cannot copy the player core " + corePath.string() + ": " + error.message();
+    if (const int error = copyCore(corePath, output.descriptor()); error != 0)
+        return "cannot copy the player core " + corePath.string() + ": " + std::strerror(error);
 
     // The script and the records go straight after the core's bytes: the same bytes as a
     // temporary script appended to the core, without copying every media byte once more.
-    {
-        std::ofstream out(output.path(), std::ios::binary | std::ios::app);
-        out << formatSpriteScriptAll(processor, sprites, "none", processor.music);
-        if (!out.flush())
-            return "cannot write " + output.path().string();
-    }
-    if (ScriptProcessor::appendImages(output.path(), imagePaths, imageNames, kRecordMarker, kUnusedEndMarker) < 0)
-        return "cannot write the media records into " + output.path().string();
+    if (!writeAll(output.descriptor(), formatSpriteScriptAll(processor, sprites, "none", processor.music)))
+        return "cannot write " + output.path().string() + ": " + std::strerror(errno);
+    if (stop_signals::requested())
+        return "stopped";
+    if (ScriptProcessor::appendImages(output.path(), imagePaths, imageNames, kRecordMarker, kUnusedEndMarker,
+                                      stop_signals::requested) < 0)
+        return "cannot write the media records into " + output.path().string() + ": " + std::strerror(errno);
+    if (stop_signals::requested())
+        return "stopped";
 
-    // The copy keeps the core's permissions, run bit included: the screensaver file is a program.
-    fs::rename(output.path(), outPath, error);
-    if (error)
+    if (const std::error_code error = output.replaceTarget())
         return "cannot write " + outPath.string() + ": " + error.message();
-    output.keep();
     return {};
 }

@@ -1,15 +1,14 @@
 #include "kelbrin.h"
 
 #include "compiler_writer.h"
+#include "staged_copy.h"
+#include "stop_signals.h"
+#include "temporary_file.h"
 
 #include "platform/program_folder/program_folder.h"
 #include "script/effects.h"
-#include "script/file_transfer.h"
 
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -19,34 +18,6 @@ bool isTextSprite(const ScriptSprite& sprite) { return sprite.image == kTextSpri
 
 // The file part of a sound or music value names a file unless it is empty or "none".
 bool namesAFile(const std::string& filePart) { return !filePart.empty() && filePart != "none"; }
-
-enum class CopyResult { Copied, Unreadable, Unwritable, HoldsRecordBoundary };
-
-// Copies a media file to its staged path, after looking for the bytes a record cannot carry:
-// a record ends at the first "<end>" followed by the next record's "<image>", so a file
-// holding them would come back cut when the screensaver extracts it. The look reads the file
-// in blocks; the copy is made in the kernel.
-CopyResult copyMedia(const fs::path& source, const fs::path& staged)
-{
-    BlockReader in;
-    if (!in.open(source))
-        return CopyResult::Unreadable;
-    const std::string boundary = std::string(kRecordEnd) + std::string(kRecordMarker);
-    if (in.find(boundary, 0) != std::string_view::npos)
-        return CopyResult::HoldsRecordBoundary;
-    if (in.failed() || lseek(in.descriptor(), 0, SEEK_SET) != 0)
-        return CopyResult::Unreadable;
-
-    const int out = ::open(staged.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (out < 0)
-        return CopyResult::Unwritable;
-    bool readFailed = false;
-    const bool copied = copyToEnd(in.descriptor(), out, readFailed);
-    const bool closed = ::close(out) == 0;
-    if (readFailed)
-        return CopyResult::Unreadable;
-    return copied && closed ? CopyResult::Copied : CopyResult::Unwritable;
-}
 
 } // namespace
 
@@ -71,9 +42,12 @@ int Kelbrin::run()
     const fs::path scriptPath = program_folder::resolve(folder_, kHandOverScript);
     say("Script: " + scriptPath.string());
 
-    // A screensaver file left by an earlier run must never pass for this run's result.
+    // A screensaver file left by an earlier run must never pass for this run's result, and
+    // the half-written files of a killed run go.
     std::error_code ignored;
     fs::remove(folder_ / kOutputName, ignored);
+    removeStaleTemporaryFiles(folder_, kOutputName);
+    removeStaleTemporaryFiles(folder_, kHandOverScript);
 
     if (!fs::is_regular_file(scriptPath)) {
         fail("cannot read the script " + scriptPath.string());
@@ -112,15 +86,19 @@ void Kelbrin::stageAndCompile(std::vector<ScriptSprite> sprites, const fs::path&
         const std::size_t before = plan_.files().size();
         const std::string name = plan_.stage(source);
         const fs::path staged = folder_ / name;
-        if (plan_.files().size() != before) {   // a source used before is copied once
-            switch (copyMedia(source, staged)) {
+        // A source used before is copied once; after a stop, none is.
+        if (plan_.files().size() != before && !stop_signals::requested()) {
+            const CopyOutcome outcome = copier_.copy(source, staged);
+            switch (outcome.result) {
             case CopyResult::Copied:
                 break;
             case CopyResult::Unreadable:
-                errors_ << "Kelbrin: missing media file " << source << ": " << std::strerror(errno) << '\n';
+                errors_ << "Kelbrin: missing media file " << source << ": " << std::strerror(outcome.error) << '\n';
                 break;
             case CopyResult::Unwritable:
-                fail("cannot write the staged copy " + staged.string());
+                fail("cannot write the staged copy " + staged.string() + ": " + std::strerror(outcome.error));
+                break;
+            case CopyResult::Stopped:
                 break;
             case CopyResult::HoldsRecordBoundary:
                 fail("the media file " + source + " holds the bytes \"<end><image>\", which a screensaver file "
@@ -146,6 +124,11 @@ void Kelbrin::stageAndCompile(std::vector<ScriptSprite> sprites, const fs::path&
     if (const auto music = splitFirst(scriptProcessor_.music, '|'); namesAFile(music[0]))
         scriptProcessor_.music = stage(music[0]) + "|" + music[1];
 
+    if (stop_signals::requested()) {
+        ok_ = false;
+        return;
+    }
+
     // The hand-over script now refers to the staged copies.
     if (!writeSpriteScriptAll(scriptProcessor_, scriptPath, sprites, scriptProcessor_.name, scriptProcessor_.music))
         errors_ << "Kelbrin: cannot rewrite " << scriptPath.string() << '\n';
@@ -154,7 +137,9 @@ void Kelbrin::stageAndCompile(std::vector<ScriptSprite> sprites, const fs::path&
         return;
     const std::string problem = compileScreensaverDirect(scriptProcessor_, folder_ / kOutputName, corePath_,
                                                          imagePaths, imageNames, sprites);
-    if (!problem.empty())
+    if (stop_signals::requested())
+        ok_ = false;   // nothing to report: the one who stopped the run knows
+    else if (!problem.empty())
         fail(problem);
 }
 

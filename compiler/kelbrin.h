@@ -3,6 +3,7 @@
 // stages its media, and writes "newScreensaver.scr" there from the player core
 // "Ostrel.scr", the script and the media records.
 
+#include "staged_copy.h"
 #include "staging.h"
 
 #include "script/script_processor.h"
@@ -32,6 +33,7 @@ private:
     std::ostream& errors_;
     ScriptProcessor scriptProcessor_;
     StagingPlan plan_;
+    StagedCopier copier_;
     std::filesystem::path corePath_;
     bool ok_ = true;
 };

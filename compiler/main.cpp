@@ -1,6 +1,7 @@
 // Kelbrin: turns the script the editor left in the program folder into "newScreensaver.scr".
 // Takes no arguments.
 #include "kelbrin.h"
+#include "stop_signals.h"
 
 #include "platform/program_folder/program_folder.h"
 
@@ -8,10 +9,14 @@
 
 int main()
 {
+    stop_signals::install();
     const std::filesystem::path folder = program_folder::folder();
     if (folder.empty()) {
         std::cerr << "Kelbrin: cannot find the program folder\n";
         return 1;
     }
-    return Kelbrin(folder, std::cout, std::cerr).run();
+    const int status = Kelbrin(folder, std::cout, std::cerr).run();
+    // Stopped: what the run made is gone; the program ends by the signal.
+    stop_signals::endByRequestedSignal();
+    return status;
 }

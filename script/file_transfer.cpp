@@ -107,11 +107,23 @@ BlockReader::~BlockReader()
 
 bool BlockReader::open(const std::filesystem::path& file)
 {
+    // Opened again, the reader starts afresh on the new file with the buffers it has: a run
+    // over many files faults their pages in once, not once per file.
+    if (fd_ >= 0) {
+        if (user_ != nullptr)
+            user_->waitFor(user_->handedOver());
+        close(fd_);
+    }
+    start_ = 0;
+    length_ = 0;
+    atEnd_ = false;
+    failed_ = false;
     fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd_ < 0)
         return false;
-    for (auto& buffer : buffers_)
-        buffer = std::make_unique_for_overwrite<char[]>(capacity_);
+    if (!buffers_[0])
+        for (auto& buffer : buffers_)
+            buffer = std::make_unique_for_overwrite<char[]>(capacity_);
     data_ = buffers_[current_].get();
     return true;
 }

@@ -56,7 +56,8 @@ public:
     BlockReader(const BlockReader&) = delete;
     BlockReader& operator=(const BlockReader&) = delete;
 
-    // False when the file cannot be opened.
+    // False when the file cannot be opened. A reader may be opened again on another file: it
+    // then reads that file from its start, in the same buffers.
     bool open(const std::filesystem::path& file);
     // The open file; -1 for bytes in memory.
     int descriptor() const { return fd_; }
@@ -101,5 +102,6 @@ bool writeAll(int fd, std::string_view data);
 
 // Copies `in` from its current position to its end to the current position of `out` (open
 // for writing, not for appending), in the kernel where it can be (copy_file_range, else
-// sendfile, else plain reads and writes). `readFailed` tells a failed read from a failed write.
+// sendfile, else plain reads and writes). `readFailed` tells a failed read from a failed write;
+// errno then holds the reason.
 bool copyToEnd(int in, int out, bool& readFailed);

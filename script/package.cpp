@@ -11,6 +11,7 @@
 #include "platform/program_folder/program_folder.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -45,7 +46,8 @@ public:
     bool isOpen() const { return fd_ >= 0; }
     bool write(std::string_view bytes)
     {
-        ok_ = ok_ && writeAll(fd_, bytes);
+        if (ok_ && !writeAll(fd_, bytes))
+            failed();
         return ok_;
     }
     // Appends the source's bytes; false when the source cannot be read (a failed write is
@@ -63,22 +65,32 @@ public:
     {
         bool readFailed = false;
         if (ok_ && !copyToEnd(in, fd_, readFailed) && !readFailed)
-            ok_ = false;
+            failed();
         return !readFailed;
     }
-    // True when every write went through.
+    // True when every write went through; else errno tells why the first one failed.
     bool close()
     {
         if (fd_ >= 0) {
-            ok_ = ::close(fd_) == 0 && ok_;
+            if (::close(fd_) != 0 && ok_)
+                failed();
             fd_ = -1;
         }
+        if (!ok_)
+            errno = error_;
         return ok_;
     }
 
 private:
+    void failed()
+    {
+        ok_ = false;
+        error_ = errno;
+    }
+
     int fd_ = -1;
     bool ok_ = true;
+    int error_ = 0;
 };
 
 void writeRecord(AppendTarget& out, std::string_view marker, std::string_view name)
@@ -206,7 +218,7 @@ int ScriptProcessor::appendImage(const fs::path& source, const fs::path& target,
 
 int ScriptProcessor::appendImages(const fs::path& target, const std::vector<std::string>& sources,
                                   const std::vector<std::string>& recordNames, std::string_view marker,
-                                  std::string_view)
+                                  std::string_view, const std::function<bool()>& stopRequested)
 {
     AppendTarget out(target);
     if (!out.isOpen())
@@ -221,6 +233,8 @@ int ScriptProcessor::appendImages(const fs::path& target, const std::vector<std:
     std::set<std::string_view> written;
     const std::size_t count = std::min(sources.size(), recordNames.size());
     for (std::size_t i = 0; i < count; ++i) {
+        if (stopRequested && stopRequested())
+            break;
         if (!written.insert(recordNames[i]).second)
             continue;   // the first source given for a name wins
         writeRecord(out, marker, recordNames[i]);

@@ -63,12 +63,14 @@ public:
                            std::string_view marker, std::string_view endMarker,
                            std::string_view recordName, bool interpreter);
     // Writes "[interpreter]", the empty dummy record, then one record per distinct name.
-    // Returns -1 when the target cannot be written, else the number of unreadable sources
-    // (their records are written without bytes).
+    // Returns -1 when the target cannot be written (errno tells why), else the number of unreadable sources
+    // (their records are written without bytes). `stopRequested`, when given, is asked
+    // before each record; once it says yes the records after are left out.
     static int appendImages(const std::filesystem::path& target,
                             const std::vector<std::string>& sources,
                             const std::vector<std::string>& recordNames,
-                            std::string_view marker, std::string_view endMarker);
+                            std::string_view marker, std::string_view endMarker,
+                            const std::function<bool()>& stopRequested = {});
     bool compileScreensaver(const std::filesystem::path& output,
                             const std::vector<std::string>& sources,
                             const std::vector<std::string>& recordNames,

@@ -1,113 +1,141 @@
-// Compiling a show with 100 MB of media, against a plain copy of the same files and against
-// concatenating them into one file with `cat`.
-#include "compiler/kelbrin.h"
+// What a user waits for: the whole Kelbrin process building a show with 100 MB of media in
+// 50 files, against `cat` of the same files into one file, each a fresh process every run
+// (nothing warm in the heap), interleaved so that all meet the same load. Prints the
+// medians, their spread, the ratio and the load average. A third line shows what the copies
+// that staging needs cost by themselves: the files copied to staged names with `cp`, those
+// concatenated with `cat` and removed again (no look at the bytes, no script, no core).
+//
+//   build/tests/compiler_benchmark [runs]   (9 when not given, at least 7)
 #include "support/temp_folder.h"
 
-#include <benchmark/benchmark.h>
-
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <fcntl.h>
 #include <random>
 #include <spawn.h>
-#include <sstream>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::readFile;
 using testing_support::TempFolder;
+using testing_support::writeFile;
 
-struct LargeShow {
-    TempFolder program;
-    TempFolder media;
-    std::vector<fs::path> files;
-    std::size_t bytes = 0;
-    std::string handOver;   // the compiler rewrites the hand-over script: each run gets it anew
-
-    LargeShow()
-    {
-        std::mt19937 random(11);
-        std::string script = "\r\n[scrScript]&Big&|0&0&0&0&50&";
-        for (int i = 0; i < 50; ++i) {
-            std::string data(2 << 20, '\0');
-            for (char& c : data)
-                c = static_cast<char>(random());
-            const fs::path file = media / ("picture" + std::to_string(i) + ".png");
-            testing_support::writeFile(file, data);
-            files.push_back(file);
-            bytes += data.size();
-            script += "<Sprite>&S" + std::to_string(i) + "&" + file.string() +
-                      "&5&1&64&64&d&<Path>&1&1&P&<Point>&&0&100&0&1&1&&";
-        }
-        handOver = script;
-        testing_support::writeFile(program / "Ostrel.scr", std::string(1 << 20, 'C'));
-    }
-};
-
-LargeShow& show()
+// Runs a program with stdout sent to `out` (nothing when empty); its time in seconds, or a
+// negative time when it failed.
+double timedRun(std::vector<std::string> arguments, const std::string& out)
 {
-    static LargeShow instance;
-    return instance;
-}
-
-void BM_Compile100MB(benchmark::State& state)
-{
-    LargeShow& s = show();
-    for (auto _ : state) {
-        state.PauseTiming();
-        testing_support::writeFile(s.program / "defaultscript.scc", s.handOver);
-        state.ResumeTiming();
-        std::ostringstream console, errors;
-        if (Kelbrin(s.program.path(), console, errors).run() != 0 || !errors.str().empty()) {
-            state.SkipWithError(errors.str().c_str());
-            break;
-        }
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.bytes));
-}
-BENCHMARK(BM_Compile100MB)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_PlainCopy100MB(benchmark::State& state)
-{
-    LargeShow& s = show();
-    TempFolder target;
-    for (auto _ : state)
-        for (const fs::path& file : s.files)
-            fs::copy_file(file, target / file.filename().string(), fs::copy_options::overwrite_existing);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.bytes));
-}
-BENCHMARK(BM_PlainCopy100MB)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_Cat100MB(benchmark::State& state)
-{
-    LargeShow& s = show();
-    TempFolder target;
-    const std::string out = (target / "all.cat").string();
-    std::vector<std::string> arguments = {"cat"};
-    for (const fs::path& file : s.files)
-        arguments.push_back(file.string());
     std::vector<char*> argv;
     for (std::string& a : arguments)
         argv.push_back(a.data());
     argv.push_back(nullptr);
-    for (auto _ : state) {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
-        int status = 0;
-        const bool ran = posix_spawnp(&pid, "cat", &actions, nullptr, argv.data(), environ) == 0 &&
-                         waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        posix_spawn_file_actions_destroy(&actions);
-        if (!ran) {
-            state.SkipWithError("cat failed");
-            break;
-        }
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.bytes));
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.empty() ? "/dev/null" : out.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    int status = 0;
+    const bool ran = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0 &&
+                     waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    posix_spawn_file_actions_destroy(&actions);
+    return ran ? seconds : -1;
 }
-BENCHMARK(BM_Cat100MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+struct Summary {
+    double median, low, high;
+};
+
+Summary summarise(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    const std::size_t n = times.size();
+    const double median = n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
+    return {median, times.front(), times.back()};
+}
+
+std::string loadAverage()
+{
+    std::string load = readFile("/proc/loadavg");
+    return load.substr(0, load.find(' ', load.find(' ', load.find(' ') + 1) + 1));
+}
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    const int runs = std::max(7, argc > 1 ? std::atoi(argv[1]) : 9);
+
+    TempFolder program;
+    TempFolder media;
+    TempFolder target;
+    fs::copy_file(KELBRIN_PROGRAM, program / "Kelbrin");
+    writeFile(program / "Ostrel.scr", std::string(1 << 20, 'C'));
+    std::mt19937 random(11);
+    std::string handOver = "\r\n[scrScript]&Big&|0&0&0&0&50&";
+    std::vector<std::string> cat = {"cat"};
+    for (int i = 0; i < 50; ++i) {
+        std::string data(2 << 20, '\0');
+        for (char& c : data)
+            c = static_cast<char>(random());
+        const fs::path file = media / ("picture" + std::to_string(i) + ".png");
+        writeFile(file, data);
+        cat.push_back(file.string());
+        handOver += "<Sprite>&S" + std::to_string(i) + "&" + file.string() +
+                    "&5&1&64&64&d&<Path>&1&1&P&<Point>&&0&100&0&1&1&&";
+    }
+    const fs::path output = program / "newScreensaver.scr";
+    const std::string catOutput = (target / "all.cat").string();
+    TempFolder staged;
+    const std::string stagedCopies = "cp " + (media / "*.png").string() + " " + staged.path().string() + "/ && cat " +
+                                     (staged / "*.png").string() + " && rm " + (staged / "*.png").string();
+
+    const std::string loadBefore = loadAverage();
+    std::vector<double> kelbrin, concatenation, staging;
+    for (int run = 0; run < runs; ++run) {
+        // Each starts from what a user's build meets: a fresh hand-over script, no output yet.
+        auto timeKelbrin = [&] {
+            writeFile(program / "defaultscript.scc", handOver);
+            fs::remove(output);
+            kelbrin.push_back(timedRun({(program / "Kelbrin").string()}, ""));
+        };
+        auto timeCat = [&] {
+            fs::remove(catOutput);
+            concatenation.push_back(timedRun(cat, catOutput));
+        };
+        auto timeStaging = [&] {
+            fs::remove(catOutput);
+            staging.push_back(timedRun({"sh", "-c", stagedCopies}, catOutput));
+        };
+        // Taking turns at going first.
+        if (run % 2 == 0) {
+            timeKelbrin();
+            timeCat();
+            timeStaging();
+        } else {
+            timeStaging();
+            timeCat();
+            timeKelbrin();
+        }
+        if (kelbrin.back() < 0 || concatenation.back() < 0 || staging.back() < 0 || !fs::exists(output)) {
+            std::fprintf(stderr, "run %d failed\n", run);
+            return 1;
+        }
+    }
+
+    const Summary k = summarise(kelbrin), c = summarise(concatenation), s = summarise(staging);
+    std::printf("100 MB of media in 50 files, %d interleaved runs, each a fresh process\n", runs);
+    std::printf("%-8s median %7.1f ms  (min %7.1f, max %7.1f)\n", "Kelbrin", k.median * 1e3, k.low * 1e3, k.high * 1e3);
+    std::printf("%-8s median %7.1f ms  (min %7.1f, max %7.1f)\n", "cat", c.median * 1e3, c.low * 1e3, c.high * 1e3);
+    std::printf("%-8s median %7.1f ms  (min %7.1f, max %7.1f)  cp to staged names, cat, rm\n", "staging", s.median * 1e3,
+                s.low * 1e3, s.high * 1e3);
+    std::printf("ratio Kelbrin / cat: %.2f   (staging / cat: %.2f)\n", k.median / c.median, s.median / c.median);
+    std::printf("load average before: %s, after: %s\n", loadBefore.c_str(), loadAverage().c_str());
+    return 0;
+}

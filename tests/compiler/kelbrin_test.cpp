@@ -1,51 +1,12 @@
-// Runs the compiler as the editor does: a copy of the program in a program folder of its
-// own, with the hand-over script and the core beside it, no arguments.
-#include "script/file_transfer.h"
-#include "support/run_program.h"
-#include "support/temp_folder.h"
+// The compiler run as the editor runs it: the screensaver it writes, what it reports, what
+// it leaves.
+#include "kelbrin_fixture.h"
 
-#include <gtest/gtest.h>
+#include "script/file_transfer.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-// Media bytes hold NULs: the literal operator counts them with the rest.
-using namespace std::string_literals;
-using testing_support::filesIn;
-using testing_support::readFile;
-using testing_support::runProgram;
-using testing_support::TempFolder;
-using testing_support::writeFile;
-
-const std::string kCore = "#!core\0bytes<image>[interpreter]\0"s;
-
-class KelbrinTest : public ::testing::Test {
-protected:
-    TempFolder program;   // the program folder
-    TempFolder media;     // where the user keeps pictures and sounds
-    TempFolder elsewhere; // the folder the compiler is started from, when not its own
-
-    void SetUp() override
-    {
-        fs::copy_file(KELBRIN_PROGRAM, program / "Kelbrin");
-        writeFile(program / "Ostrel.scr", kCore);
-        fs::permissions(program / "Ostrel.scr", fs::perms::owner_all);
-    }
-
-    testing_support::ProgramResult compile(const fs::path& from)
-    {
-        return runProgram(program / "Kelbrin", from);
-    }
-
-    std::vector<std::string> leftovers()
-    {
-        std::vector<std::string> names;
-        for (const std::string& name : filesIn(program.path()))
-            if (name != "Kelbrin" && name != "Ostrel.scr" && name != "defaultscript.scc")
-                names.push_back(name);
-        return names;
-    }
-};
+using namespace compiler_testing;
 
 TEST_F(KelbrinTest, BuildsTheScreensaverByteForByte)
 {
@@ -101,6 +62,36 @@ TEST_F(KelbrinTest, BuildsTheScreensaverByteForByte)
     // The hand-over script now names the staged copies and keeps the screensaver's name.
     const std::string handOver = readFile(program / "defaultscript.scc");
     EXPECT_EQ(handOver.substr(0, 28), "\r\n[scrScript]&My+Show&\\brelq");
+    EXPECT_EQ(leftovers(), std::vector<std::string>{"newScreensaver.scr"});
+}
+
+// Media of sizes around the compiler's reading blocks, one after another: every record
+// carries its file byte for byte, and the staged copies were the same (the screensaver is
+// written from them).
+TEST_F(KelbrinTest, MediaOfEverySizeComeBackByteForByte)
+{
+    const std::size_t block = BlockReader::kBlockSize;
+    const std::vector<std::size_t> sizes = {0, 1, 11, 12, block - 1, block, block + 1, block + 11,
+                                            3 * block + 12, 2 * block - 11, 5};
+    std::string script = "\r\n[scrScript]&S&|0&0&0&0&" + std::to_string(sizes.size()) + "&";
+    std::string expectedScript = "\r\n[scrScript]&none&|0&0&0&0&" + std::to_string(sizes.size()) + "&";
+    std::string records = "[interpreter]<image>begin.jpg<end>";
+    unsigned seed = 1;
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        std::string bytes(sizes[i], '\0');
+        for (char& c : bytes)
+            c = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 16);
+        const std::string name = "m" + std::to_string(i) + ".png";
+        writeFile(media / name, bytes);
+        const std::string tail = "&1&1&8&8&d&<Path>&1&1&P&<Point>&&0&100&0&1&1&&";
+        script += "<Sprite>&S&" + (media / name).string() + tail;
+        expectedScript += "<Sprite>&S&\\brelquarnscrtemp_" + name + tail;
+        records += "<image>brelquarnscrtemp_" + name + bytes + "<end>";
+    }
+    writeFile(program / "defaultscript.scc", script);
+    const auto result = compile(program.path());
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(readFile(program / "newScreensaver.scr") == kCore + expectedScript + records);
     EXPECT_EQ(leftovers(), std::vector<std::string>{"newScreensaver.scr"});
 }
 

@@ -227,6 +227,33 @@ TEST(Extraction, AReaderGivesWindowsOnlyForward)
     EXPECT_FALSE(missing.open(folder / "none"));
 }
 
+// One reader over many files in turn (as the compiler reads a show's media): each file from
+// its own start, whatever the last one left in the buffers or where it stopped.
+TEST(Extraction, AReaderOpenedAgainReadsTheNextFileFromItsStart)
+{
+    TempFolder folder;
+    std::mt19937 random(5);
+    const std::size_t block = BlockReader::kLeastBlockSize;
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"long", trickyMedia(random, 5 * block + 3)}, {"short", "abc"}, {"empty", ""},
+        {"two-blocks", trickyMedia(random, 2 * block)}, {"again-short", "xy<end>"}};
+    BlockReader reader(block);
+    for (const auto& [name, bytes] : files) {
+        writeFile(folder / name, bytes);
+        ASSERT_TRUE(reader.open(folder / name)) << name;
+        std::string read;
+        EXPECT_EQ(reader.find("\xff\xfe\xfd never", 0, &read), std::string_view::npos) << name;
+        EXPECT_TRUE(read == bytes) << name;
+        EXPECT_FALSE(reader.failed()) << name;
+    }
+    // Left half-way through, too.
+    ASSERT_TRUE(reader.open(folder / "long"));
+    EXPECT_EQ(reader.at(3 * block, 1).size() > 0, true);
+    ASSERT_TRUE(reader.open(folder / "short"));
+    EXPECT_EQ(reader.at(0, 3), "abc");
+    EXPECT_FALSE(reader.open(folder / "none"));
+}
+
 // A user of the reader's windows that keeps what it is given, as the record writer does, and
 // checks each piece when it is said to be done with it: the reader must not have read over it
 // before.
@@ -338,6 +365,31 @@ TEST(Extraction, AppendedFilesArriveWholeOnEitherFileSystem)
                   0);
         EXPECT_EQ(readFile(target), "head" + bytes + "[interpreter]<image>begin.jpg<end><image>s.png" + bytes + "<end>");
         fs::remove(target);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A writer asked to stop leaves out the records after the question said yes.
+TEST(Extraction, AppendingRecordsStopsWhenAsked)
+{
+    TempFolder folder;
+    writeFile(folder / "a", "AAA");
+    writeFile(folder / "b", "BBB");
+    for (const int recordsBeforeStop : {0, 1, 2}) {
+        const fs::path target = folder / ("target" + std::to_string(recordsBeforeStop));
+        int asked = 0;
+        EXPECT_EQ(ScriptProcessor::appendImages(target, {(folder / "a").string(), (folder / "b").string()},
+                                                {"a.png", "b.png"}, kRecordMarker, kUnusedEndMarker,
+                                                [&] { return asked++ >= recordsBeforeStop; }),
+                  0);
+        const std::string all[] = {"<image>a.pngAAA<end>", "<image>b.pngBBB<end>"};
+        std::string expected = "[interpreter]<image>begin.jpg<end>";
+        for (int i = 0; i < recordsBeforeStop; ++i)
+            expected += all[i];
+        EXPECT_EQ(readFile(target), expected) << recordsBeforeStop;
     }
 }
 

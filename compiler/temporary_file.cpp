@@ -1,0 +1,85 @@
+#include "temporary_file.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kSuffix = ".part";
+constexpr std::size_t kUniquePart = 6;   // the XXXXXX that mkstemps fills in
+
+bool equalIgnoringCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// Whether `name` is ".TARGET-XXXXXX.part" for `targetName`.
+bool isTemporaryNameOf(std::string_view name, std::string_view targetName)
+{
+    const std::size_t fixed = 1 + targetName.size() + 1 + kUniquePart + kSuffix.size();
+    if (name.size() != fixed || name.front() != '.' || !name.ends_with(kSuffix))
+        return false;
+    const std::string_view unique = name.substr(targetName.size() + 2, kUniquePart);
+    return equalIgnoringCase(name.substr(1, targetName.size()), targetName) && name[targetName.size() + 1] == '-' &&
+           std::all_of(unique.begin(), unique.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+}
+
+} // namespace
+
+TemporaryFile::TemporaryFile(const fs::path& target) : target_(target)
+{
+    std::string pattern = (target.parent_path() / ("." + target.filename().string() + "-XXXXXX")).string();
+    pattern += kSuffix;
+    fd_ = mkostemps(pattern.data(), static_cast<int>(kSuffix.size()), O_CLOEXEC);
+    if (fd_ < 0)
+        return;
+    path_ = pattern;
+    flock(fd_, LOCK_EX);
+}
+
+TemporaryFile::~TemporaryFile()
+{
+    if (fd_ < 0)
+        return;
+    // Removed before the lock goes with the descriptor: no later run finds it unheld.
+    if (!replaced_)
+        ::unlink(path_.c_str());
+    ::close(fd_);
+}
+
+std::error_code TemporaryFile::replaceTarget()
+{
+    std::error_code error;
+    fs::rename(path_, target_, error);
+    replaced_ = !error;
+    return error;
+}
+
+void removeStaleTemporaryFiles(const fs::path& folder, std::string_view targetName)
+{
+    std::vector<fs::path> candidates;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        if (isTemporaryNameOf(it->path().filename().string(), targetName))
+            candidates.push_back(it->path());
+    for (const fs::path& file : candidates) {
+        const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat info {};
+        if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(file.c_str());
+        ::close(fd);
+    }
+}

@@ -1,0 +1,152 @@
+// A build stopped by SIGTERM or SIGINT removes what it made and ends by that signal; one
+// killed outright leaves its half-written screensaver file, which the next build removes.
+#include "kelbrin_fixture.h"
+
+#include <chrono>
+#include <csignal>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <thread>
+
+namespace {
+
+using namespace compiler_testing;
+
+enum class Phase { Staging, Package };
+
+struct StopCase {
+    const char* name;
+    int signal;
+    Phase phase;
+};
+
+void PrintTo(const StopCase& c, std::ostream* out) { *out << c.name; }
+
+class StoppedBuild : public KelbrinTest, public ::testing::WithParamInterface<StopCase> {
+protected:
+    static constexpr int kMediaFiles = 8;
+
+    void SetUp() override
+    {
+        KelbrinTest::SetUp();
+        std::string script = "\r\n[scrScript]&Big&|0&0&0&0&" + std::to_string(kMediaFiles) + "&";
+        for (int i = 0; i < kMediaFiles; ++i) {
+            const fs::path file = media / ("picture" + std::to_string(i) + ".png");
+            writeFile(file, std::string(std::size_t{8} << 20, static_cast<char>('a' + i)));
+            script += "<Sprite>&S" + std::to_string(i) + "&" + file.string() +
+                      "&5&1&64&64&d&<Path>&1&1&P&<Point>&&0&100&0&1&1&&";
+        }
+        handOver = script;
+        writeFile(program / "defaultscript.scc", handOver);
+    }
+
+    pid_t start()
+    {
+        const pid_t child = fork();
+        if (child == 0) {
+            if (chdir(program.path().c_str()) != 0)
+                _exit(126);
+            freopen("/dev/null", "w", stdout);
+            execl((program / "Kelbrin").c_str(), "Kelbrin", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        return child;
+    }
+
+    bool holds(std::string_view part)
+    {
+        for (const std::string& name : filesIn(program.path()))
+            if (name.find(part) != std::string::npos)
+                return true;
+        return false;
+    }
+
+    // Holds the build still where `phase` shows in the folder; false when it ended first.
+    bool stopIn(pid_t build, Phase phase)
+    {
+        const std::string_view mark = phase == Phase::Staging ? "brelquarnscrtemp_" : ".newScreensaver.scr-";
+        for (;;) {
+            if (holds(mark)) {
+                kill(build, SIGSTOP);
+                int status = 0;
+                return waitpid(build, &status, WUNTRACED) == build && WIFSTOPPED(status) && holds(mark) &&
+                       (phase == Phase::Package || !holds(".newScreensaver.scr-"));
+            }
+            int status = 0;
+            if (waitpid(build, &status, WNOHANG) == build)
+                return false;
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    }
+
+    std::string handOver;
+};
+
+TEST_P(StoppedBuild, LeavesNothingBehind)
+{
+    const StopCase& c = GetParam();
+    const pid_t build = start();
+    ASSERT_GT(build, 0);
+    if (!stopIn(build, c.phase)) {
+        kill(build, SIGKILL);
+        waitpid(build, nullptr, 0);
+        FAIL() << "the build was not caught where it was to be stopped";
+    }
+    kill(build, c.signal);
+    const auto sent = std::chrono::steady_clock::now();
+    kill(build, SIGCONT);
+    int status = 0;
+    ASSERT_EQ(waitpid(build, &status, 0), build);
+    const auto latency = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+    EXPECT_EQ(WTERMSIG(status), c.signal);
+    EXPECT_LT(latency.count(), 1000);
+    std::cout << c.name << ": ended " << latency.count() << " ms after the signal\n";
+
+    if (c.signal == SIGKILL) {
+        EXPECT_TRUE(holds(".newScreensaver.scr-"));
+        // The next build removes what the killed one left.
+        writeFile(program / "defaultscript.scc", handOver);
+        const auto next = compile(program.path());
+        EXPECT_EQ(next.exitCode, 0) << next.err;
+        EXPECT_EQ(leftovers(), std::vector<std::string>{"newScreensaver.scr"});
+    } else {
+        EXPECT_EQ(leftovers(), std::vector<std::string>{});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StoppedBuild,
+    ::testing::Values(StopCase{"TermWhileStaging", SIGTERM, Phase::Staging},
+                      StopCase{"TermWhileWritingThePackage", SIGTERM, Phase::Package},
+                      StopCase{"InterruptWhileStaging", SIGINT, Phase::Staging},
+                      StopCase{"InterruptWhileWritingThePackage", SIGINT, Phase::Package},
+                      StopCase{"KillWhileWritingThePackage", SIGKILL, Phase::Package}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Only the files of builds that are gone are removed: one that a running build holds, and
+// names of other shapes, stay.
+TEST_F(KelbrinTest, RemovesOnlyStaleTemporaryFiles)
+{
+    writeFile(program / "defaultscript.scc", "\r\n[scrScript]&S&|0&0&0&0&1&<Sprite>&Hi&Text&2&1&0&0&Arial&"
+                                             "<Path>&1&1&P&<Point>&&0&100&0&1&2&&");
+    const std::vector<std::string> stale = {".newScreensaver.scr-a1B2c3.part", ".newscreensaver.SCR-zzzzzz.part",
+                                            ".defaultScript.scc-Q9w8E7.part"};
+    const std::vector<std::string> kept = {".newScreensaver.scr-held00.part", ".newScreensaver.scr-a1B2c3.part.txt",
+                                           ".newScreensaver.scr-short.part", "newScreensaver.scr-a1B2c3.part"};
+    for (const auto& name : stale)
+        writeFile(program / name, "left by a killed build");
+    for (const auto& name : kept)
+        writeFile(program / name, "not ours to remove");
+    const int held = open((program / kept[0]).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+
+    const auto result = compile(program.path());
+    close(held);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    for (const auto& name : stale)
+        EXPECT_FALSE(fs::exists(program / name)) << name;
+    for (const auto& name : kept)
+        EXPECT_TRUE(fs::exists(program / name)) << name;
+}
+
+} // namespace
