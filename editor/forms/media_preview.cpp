@@ -1,12 +1,10 @@
 #include "editor/forms/media_preview.h"
 
-#include <QAudioDevice>
-#include <QAudioOutput>
-#include <QFileInfo>
-#include <QMediaDevices>
-#include <QMediaPlayer>
+#include <QCoreApplication>
+#include <QLibrary>
 #include <QMetaObject>
-#include <QUrl>
+#include <QObject>
+#include <QtGlobal>
 
 #include <memory>
 
@@ -14,91 +12,72 @@ namespace forms {
 
 namespace {
 
-class QtMediaPreview : public MediaPreview {
-public:
-    ~QtMediaPreview() override {
-        onFinished = nullptr;
-        onFailed = nullptr;
-        if (player_) player_->stop();
-    }
+using NewPreview = MediaPreview* (*)();
 
+QString& moduleFolder() {
+    static QString folder;
+    return folder;
+}
+
+// The player module, loaded once, at the first preview of the run; null when it cannot be.
+NewPreview loadModule() {
+    static const NewPreview newPreview = []() -> NewPreview {
+        const QString folder = moduleFolder().isEmpty() ? QCoreApplication::applicationDirPath() : moduleFolder();
+        static QLibrary module(folder + "/" + kMediaModuleName);
+        const auto entry = reinterpret_cast<NewPreview>(module.resolve("brelNewMediaPreview"));
+        if (!entry) qWarning("Sound previews are not available: %s", qPrintable(module.errorString()));
+        return entry;
+    }();
+    return newPreview;
+}
+
+// A preview that makes the module's player when it is first asked to play; without the module
+// every file is one that cannot be played.
+class ModulePreview : public MediaPreview {
+public:
     void play(const QString& path) override {
-        if (player_) player_->stop();
-        playing_ = true;
-        path_ = path;
-        // Without a sound output nothing can be played (and Qt's FFmpeg back end of 6.4 would
-        // crash trying); an empty path names nothing to play.
-        if (path.isEmpty() || QMediaDevices::defaultAudioOutput().isNull()) {
-            finish(true);
+        if (!player_) makePlayer();
+        if (player_) {
+            player_->play(path);
             return;
         }
-        makePlayer();
-        output_->setDevice(QMediaDevices::defaultAudioOutput());
-        player_->setSource(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
-        if (!playing_) return;  // refused while the source was set
-        player_->play();
+        if (onFinished) onFinished();
+        QMetaObject::invokeMethod(
+            &context_, [this, message = cannotPlay(path)] { if (onFailed) onFailed(message); }, Qt::QueuedConnection);
     }
 
     void stop() override {
-        if (player_) {
-            player_->stop();
-            player_->setSource(QUrl());
-        }
-        finish(false);
+        if (player_) player_->stop();
     }
 
-    bool isPlaying() const override { return playing_; }
+    bool isPlaying() const override { return player_ && player_->isPlaying(); }
 
 private:
-    // The player and its output are made at the first preview: making them loads the media
-    // back end and its libraries.
     void makePlayer() {
-        if (player_) return;
-        output_ = std::make_unique<QAudioOutput>();
-        player_ = std::make_unique<QMediaPlayer>();
-        player_->setAudioOutput(output_.get());
-        QMediaPlayer* player = player_.get();
-        QObject::connect(player, &QMediaPlayer::playbackStateChanged, player, [this](QMediaPlayer::PlaybackState state) {
-            if (state == QMediaPlayer::StoppedState) finish(false);
-        });
-        QObject::connect(player, &QMediaPlayer::mediaStatusChanged, player, [this](QMediaPlayer::MediaStatus status) {
-            if (status == QMediaPlayer::EndOfMedia) finish(false);
-            if (status == QMediaPlayer::InvalidMedia) finish(true);
-        });
-        QObject::connect(player, &QMediaPlayer::errorOccurred, player, [this](QMediaPlayer::Error error, const QString&) {
-            if (error != QMediaPlayer::NoError) finish(true);
-        });
-    }
-
-    void finish(bool failed) {
-        if (!playing_) return;
-        playing_ = false;
-        if (onFinished) onFinished();
-        // Said from the event loop: a message box must not open inside the player's own signals.
-        if (failed)
-            QMetaObject::invokeMethod(
-                &context_, [this, message = cannotPlay(path_)] { if (onFailed) onFailed(message); },
-                Qt::QueuedConnection);
+        const NewPreview newPreview = loadModule();
+        if (!newPreview) return;
+        player_.reset(newPreview());
+        player_->onFinished = [this] { if (onFinished) onFinished(); };
+        player_->onFailed = [this](const QString& message) { if (onFailed) onFailed(message); };
     }
 
     QObject context_;  // queued reports die with the preview
-    std::unique_ptr<QAudioOutput> output_;
-    std::unique_ptr<QMediaPlayer> player_;  // after its output: it goes first
-    QString path_;
-    bool playing_ = false;
+    std::unique_ptr<MediaPreview> player_;
 };
 
-class QtMediaPreviews : public MediaPreviews {
+class ModulePreviews : public MediaPreviews {
 public:
-    std::unique_ptr<MediaPreview> create() override { return std::make_unique<QtMediaPreview>(); }
+    std::unique_ptr<MediaPreview> create() override { return std::make_unique<ModulePreview>(); }
 };
 
 }  // namespace
 
 MediaPreviews& qtMediaPreviews() {
-    static QtMediaPreviews previews;
+    static ModulePreviews previews;
     return previews;
 }
+
+void setMediaModuleFolder(const QString& folder) { moduleFolder() = folder; }
 
 void selectMediaBackend() {
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "ffmpeg");

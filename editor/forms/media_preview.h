@@ -1,6 +1,7 @@
 #pragma once
 // Preview of a music or sound file: play a file, stop it, and learn when it has ended or
-// stopped. The program plays through Qt Multimedia; tests answer with a player of their own.
+// stopped. The program plays through Qt Multimedia, in a module loaded at the first preview;
+// tests answer with a player of their own.
 
 #include <QString>
 
@@ -40,9 +41,17 @@ public:
     virtual std::unique_ptr<MediaPreview> create() = 0;
 };
 
+// The module beside the editor's program that plays through Qt Multimedia.
+inline constexpr const char* kMediaModuleName = "brel-media-preview.so";
+
 // Players on Qt Multimedia (the media back end chosen by selectMediaBackend). Each loads the
-// back end only when it first plays: a window that never previews does not pay for it.
+// player module, and through it the back end, only when it first plays: a window that never
+// previews does not pay for them.
 MediaPreviews& qtMediaPreviews();
+
+// Where the player module lies: the program's own folder unless set here (test programs run
+// from a folder of their own).
+void setMediaModuleFolder(const QString& folder);
 
 // Chooses Qt Multimedia's FFmpeg back end unless QT_MEDIA_BACKEND names another: it decodes WAV
 // and MP3 with the libraries it is built on, while the GStreamer back end needs plugin packages

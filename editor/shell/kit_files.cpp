@@ -5,6 +5,7 @@
 #include "editor/shell/screensaver_handover.h"
 
 #include "editor/forms/form_services.h"
+#include "editor/forms/media_preview.h"
 
 #include <algorithm>
 
@@ -45,7 +46,7 @@ bool isKitFile(const fs::path& programFolder, const fs::path& file, const std::v
     const std::string name = file.filename().string();
     if (handover::isHandOverName(name) || getExtension(name) == kCoreDescriptorExtension) return true;
     for (const char* needed : {handover::kCompilerName, forms::kProgramTitle, kTemplateName, kTemplatePicture,
-                               RecentFilesList::kFileName, kTutorialFolder})
+                               RecentFilesList::kFileName, kTutorialFolder, forms::kMediaModuleName})
         if (name == needed) return true;
     return std::find(coreFiles.begin(), coreFiles.end(), name) != coreFiles.end();
 }

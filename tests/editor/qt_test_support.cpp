@@ -47,6 +47,7 @@ QApplication& qtApp() {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         usePrivateRuntimeFolder();
         forms::selectMediaBackend();  // as the program does
+        forms::setMediaModuleFolder(BREL_PROGRAM_DIR);
         static int argc = 1;
         static char name[] = "editor_test";
         static char* argv[] = {name, nullptr};

@@ -2,13 +2,24 @@
 // selected, the image-outline lines, the effect catalogue.
 
 #include "qt_test_support.h"
+#include "support/wait_until.h"
+
+#include "editor/forms/media_preview.h"
 
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -151,3 +162,38 @@ TEST(EditorWindowStartUp, AnOutlineLineIsPaintedBetweenItsEndsInTheWorkspaceColo
 }
 
 }  // namespace
+
+namespace {
+
+std::string mapsOf(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/maps");
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+// The program starts without Qt Multimedia and its sound libraries: the previews' player module
+// is loaded at the first preview only, so a window that never previews does not wait for them.
+TEST(EditorProgramStartUp, MapsNoMediaLibrariesUntilAPreviewIsAskedFor) {
+    const fs::path program = fs::path(BREL_PROGRAM_DIR) / "Brel Screensaver Editor";
+    ASSERT_TRUE(fs::exists(fs::path(BREL_PROGRAM_DIR) / forms::kMediaModuleName));
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    // Up once the window system is: its plugin is mapped; then give the start-up time to end.
+    const bool up = testing_support::waitUntil(
+        [&] { return mapsOf(pid).find("libqoffscreen") != std::string::npos; }, std::chrono::seconds(20));
+    std::this_thread::sleep_for(testing_support::stretched(std::chrono::milliseconds(1000)));
+    const std::string maps = mapsOf(pid);
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    ASSERT_TRUE(up);
+    EXPECT_NE(maps.find("libQt6Widgets"), std::string::npos);
+    EXPECT_EQ(maps.find("libQt6Multimedia"), std::string::npos);
+    EXPECT_EQ(maps.find(forms::kMediaModuleName), std::string::npos);
+    EXPECT_EQ(maps.find("libpulse"), std::string::npos);
+}
