@@ -50,13 +50,14 @@ inline void writeFile(const std::filesystem::path& file, std::string_view bytes)
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-// Names of the regular files in a folder, sorted.
+// Names of the regular files in a folder, sorted. A file may go while the folder is read (a
+// program the test watches is still at work): the names are made without looking at the files.
 inline std::vector<std::string> filesIn(const std::filesystem::path& folder)
 {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
         if (entry.is_regular_file())
-            names.push_back(std::filesystem::relative(entry.path(), folder).string());
+            names.push_back(entry.path().lexically_relative(folder).string());
     std::sort(names.begin(), names.end());
     return names;
 }
