@@ -6,6 +6,7 @@
 // concatenated with `cat` and removed again (no look at the bytes, no script, no core).
 //
 //   build/tests/compiler_benchmark [runs]   (9 when not given, at least 7)
+#include "support/process_timing.h"
 #include "support/temp_folder.h"
 
 #include <algorithm>
@@ -48,24 +49,6 @@ double timedRun(std::vector<std::string> arguments, const std::string& out)
     return ran ? seconds : -1;
 }
 
-struct Summary {
-    double median, low, high;
-};
-
-Summary summarise(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    const std::size_t n = times.size();
-    const double median = n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
-    return {median, times.front(), times.back()};
-}
-
-std::string loadAverage()
-{
-    std::string load = readFile("/proc/loadavg");
-    return load.substr(0, load.find(' ', load.find(' ', load.find(' ') + 1) + 1));
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -96,7 +79,7 @@ int main(int argc, char** argv)
     const std::string stagedCopies = "cp " + (media / "*.png").string() + " " + staged.path().string() + "/ && cat " +
                                      (staged / "*.png").string() + " && rm " + (staged / "*.png").string();
 
-    const std::string loadBefore = loadAverage();
+    const std::string loadBefore = testing_support::loadAverage();
     std::vector<double> kelbrin, concatenation, staging;
     for (int run = 0; run < runs; ++run) {
         // Each starts from what a user's build meets: a fresh hand-over script, no output yet.
@@ -129,13 +112,14 @@ int main(int argc, char** argv)
         }
     }
 
-    const Summary k = summarise(kelbrin), c = summarise(concatenation), s = summarise(staging);
+    using testing_support::spreadOf;
+    const testing_support::Spread k = spreadOf(kelbrin), c = spreadOf(concatenation), s = spreadOf(staging);
     std::printf("100 MB of media in 50 files, %d interleaved runs, each a fresh process\n", runs);
-    std::printf("%-8s median %7.1f ms  (min %7.1f, max %7.1f)\n", "Kelbrin", k.median * 1e3, k.low * 1e3, k.high * 1e3);
-    std::printf("%-8s median %7.1f ms  (min %7.1f, max %7.1f)\n", "cat", c.median * 1e3, c.low * 1e3, c.high * 1e3);
+    std::printf("%-8s median %7.1f ms  (min %7.1f, max %7.1f)\n", "Kelbrin", k.median * 1e3, k.least * 1e3, k.most * 1e3);
+    std::printf("%-8s median %7.1f ms  (min %7.1f, max %7.1f)\n", "cat", c.median * 1e3, c.least * 1e3, c.most * 1e3);
     std::printf("%-8s median %7.1f ms  (min %7.1f, max %7.1f)  cp to staged names, cat, rm\n", "staging", s.median * 1e3,
-                s.low * 1e3, s.high * 1e3);
+                s.least * 1e3, s.most * 1e3);
     std::printf("ratio Kelbrin / cat: %.2f   (staging / cat: %.2f)\n", k.median / c.median, s.median / c.median);
-    std::printf("load average before: %s, after: %s\n", loadBefore.c_str(), loadAverage().c_str());
+    std::printf("load average before: %s, after: %s\n", loadBefore.c_str(), testing_support::loadAverage().c_str());
     return 0;
 }

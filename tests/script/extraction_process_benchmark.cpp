@@ -5,6 +5,7 @@
 // test:   build/tests/extraction_process_benchmark [RUNS]
 
 #include "script/script_processor.h"
+#include "support/process_timing.h"
 #include "support/temp_folder.h"
 
 #include <algorithm>
@@ -29,40 +30,17 @@ double timeOf(const std::vector<std::string>& command, const fs::path& folder)
 {
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = fork();
-    if (pid == 0) {
-        if (chdir(folder.c_str()) != 0)
-            _exit(126);
-        std::vector<char*> argv;
-        for (const std::string& word : command)
-            argv.push_back(const_cast<char*>(word.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
+    if (pid == 0)
+        testing_support::execIn(folder, command);
     int status = 0;
     waitpid(pid, &status, 0);
     const double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? took : -1;
 }
 
-std::string loadAverage()
+void report(const char* what, const testing_support::Spread& times)
 {
-    std::ifstream in("/proc/loadavg");
-    std::string one, five, fifteen;
-    in >> one >> five >> fifteen;
-    return one + " " + five + " " + fifteen;
-}
-
-void report(const char* what, std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    std::printf("  %-28s median %7.1f ms  (%.1f to %.1f)\n", what, times[times.size() / 2], times.front(), times.back());
-}
-
-double median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    std::printf("  %-28s median %7.1f ms  (%.1f to %.1f)\n", what, times.median, times.least, times.most);
 }
 
 } // namespace
@@ -91,7 +69,7 @@ int main(int argc, char** argv)
     std::ofstream(program, std::ios::binary | std::ios::app) << "\r\n[scrScript]&none&none&1&2&3&0&";
     ScriptProcessor::appendImages(program, sources, names, kRecordMarker, kUnusedEndMarker);
 
-    const std::string before = loadAverage();
+    const std::string before = testing_support::loadAverage();
     std::vector<double> extraction;
     std::vector<double> plain;
     for (int i = 0; i < runs; ++i)
@@ -112,9 +90,11 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("%d media files of %zu bytes, whole processes, %d runs each, taking turns:\n", kFiles, kFileBytes, runs);
-    report("extraction of the package", extraction);
-    report("cp of the media files", plain);
-    std::printf("  ratio %.2f\n", median(extraction) / median(plain));
-    std::printf("load average before %s, after %s\n", before.c_str(), loadAverage().c_str());
+    const testing_support::Spread e = testing_support::spreadOf(extraction);
+    const testing_support::Spread c = testing_support::spreadOf(plain);
+    report("extraction of the package", e);
+    report("cp of the media files", c);
+    std::printf("  ratio %.2f\n", e.median / c.median);
+    std::printf("load average before %s, after %s\n", before.c_str(), testing_support::loadAverage().c_str());
     return 0;
 }

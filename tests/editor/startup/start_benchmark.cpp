@@ -7,6 +7,8 @@
 // core for 200 ms (an idle window's timers still tick); that moment is its start-up time. Prints every run, the medians with their spread,
 // the load average, the ratio, and the shared objects each had mapped when idle.
 
+#include "support/process_timing.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -101,19 +103,6 @@ Run startToIdle(const std::string& program) {
     return run;
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-std::string loadAverage() {
-    std::ifstream in("/proc/loadavg");
-    std::string one, five, fifteen;
-    in >> one >> five >> fifteen;
-    return one + " " + five + " " + fifteen;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -123,7 +112,7 @@ int main(int argc, char** argv) {
     const std::string reference = argc > 3 ? argv[3] : (here / "minimal_qt_window").string();
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
-    std::printf("load average before: %s\n", loadAverage().c_str());
+    std::printf("load average before: %s\n", testing_support::loadAverage().c_str());
     std::vector<double> editorTimes, referenceTimes;
     std::size_t editorObjects = 0, referenceObjects = 0;
     for (int i = 0; i < runs; ++i) {
@@ -142,13 +131,13 @@ int main(int argc, char** argv) {
         }
     }
     auto summary = [](const char* name, const std::vector<double>& times, std::size_t objects) {
-        std::printf("%-9s median %7.1f ms  (min %.1f, max %.1f)  %zu shared objects\n", name, median(times),
-                    *std::min_element(times.begin(), times.end()), *std::max_element(times.begin(), times.end()),
-                    objects);
+        const testing_support::Spread spread = testing_support::spreadOf(times);
+        std::printf("%-9s median %7.1f ms  (min %.1f, max %.1f)  %zu shared objects\n", name, spread.median,
+                    spread.least, spread.most, objects);
     };
     summary("editor", editorTimes, editorObjects);
     summary("reference", referenceTimes, referenceObjects);
-    std::printf("ratio %.2f\n", median(editorTimes) / median(referenceTimes));
-    std::printf("load average after: %s\n", loadAverage().c_str());
+    std::printf("ratio %.2f\n", testing_support::spreadOf(editorTimes).median / testing_support::spreadOf(referenceTimes).median);
+    std::printf("load average after: %s\n", testing_support::loadAverage().c_str());
     return 0;
 }

@@ -7,6 +7,7 @@
 
 #include "show_package.h"
 #include "support/private_x_server.h"
+#include "support/process_timing.h"
 #include "support/temp_folder.h"
 
 #include <png.h>
@@ -57,14 +58,6 @@ void writePicture(const fs::path& file)
     png_image_write_to_file(&png, file.c_str(), 0, rgb.data(), 0, nullptr);
 }
 
-std::string loadAverage()
-{
-    std::ifstream in("/proc/loadavg");
-    std::string one, five, fifteen;
-    in >> one >> five >> fifteen;
-    return one + " " + five + " " + fifteen;
-}
-
 // Starts the program and waits until the screen's corner is red; the milliseconds it took,
 // or -1. The program is ended afterwards.
 double timeToFirstFrame(const testx::PrivateXServer& x, const std::vector<std::string>& command,
@@ -77,14 +70,7 @@ double timeToFirstFrame(const testx::PrivateXServer& x, const std::vector<std::s
         setenv("TMPDIR", folder.c_str(), 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         setenv("BREL_MESSAGE_BOX", "stderr", 1);
-        if (chdir(folder.c_str()) != 0)
-            _exit(126);
-        std::vector<char*> argv;
-        for (const std::string& word : command)
-            argv.push_back(const_cast<char*>(word.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
+        testing_support::execIn(folder, command);
     }
     double took = -1;
     while (std::chrono::steady_clock::now() - start < 60s) {
@@ -108,18 +94,6 @@ double timeToFirstFrame(const testx::PrivateXServer& x, const std::vector<std::s
     return took;
 }
 
-struct Figures {
-    double median = 0;
-    double least = 0;
-    double most = 0;
-};
-
-Figures figuresOf(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return {times[times.size() / 2], times.front(), times.back()};
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -141,7 +115,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no X server\n");
         return 1;
     }
-    const std::string before = loadAverage();
+    const std::string before = testing_support::loadAverage();
     std::vector<double> player;
     std::vector<double> minimal;
     for (int i = 0; i < runs; ++i) {
@@ -158,14 +132,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "a run never showed its picture\n");
         return 1;
     }
-    const Figures p = figuresOf(player);
-    const Figures m = figuresOf(minimal);
+    const testing_support::Spread p = testing_support::spreadOf(player);
+    const testing_support::Spread m = testing_support::spreadOf(minimal);
     std::printf("picture %s: %ju bytes, %d x %d\n", picture.filename().c_str(), fs::file_size(picture), kWidth,
                 kHeight);
     std::printf("start to first frame, %d runs each, taking turns:\n", runs);
     std::printf("  Vantel            median %7.0f ms  (%.0f to %.0f)\n", p.median, p.least, p.most);
     std::printf("  minimal SDL+GL    median %7.0f ms  (%.0f to %.0f)\n", m.median, m.least, m.most);
     std::printf("  ratio %.2f\n", p.median / m.median);
-    std::printf("load average before %s, after %s\n", before.c_str(), loadAverage().c_str());
+    std::printf("load average before %s, after %s\n", before.c_str(), testing_support::loadAverage().c_str());
     return 0;
 }
