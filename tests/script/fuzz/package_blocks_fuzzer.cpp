@@ -1,6 +1,7 @@
 // libFuzzer target: any bytes as a screensaver file, extracted both ways: from the file in
 // small blocks, as the player reads itself, and from the bytes in memory. The two must write
 // the same files with the same bytes.
+#include "fuzz_folder.h"
 #include "script/script_processor.h"
 
 #include <cstdint>
@@ -27,12 +28,7 @@ std::map<std::string, std::string> contentsOf(const fs::path& folder)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const fs::path root = [] {
-        std::string pattern = (fs::temp_directory_path() / "brel-fuzz-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        return fs::path(pattern);
-    }();
+    const fs::path& root = fuzzFolder();
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const fs::path file = root / "show.scr";
     const fs::path inBlocks = root / "blocks";

@@ -1,5 +1,6 @@
 // libFuzzer target: any bytes as a screensaver file. Extraction must never crash or write
 // anything but bare names into the folder it is given.
+#include "fuzz_folder.h"
 #include "script/script_processor.h"
 
 #include <cstdint>
@@ -10,12 +11,7 @@ namespace fs = std::filesystem;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const fs::path root = [] {
-        std::string pattern = (fs::temp_directory_path() / "brel-fuzz-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        return fs::path(pattern);
-    }();
+    const fs::path& root = fuzzFolder();
     const fs::path folder = root / "inside";
     fs::remove_all(root);
     fs::create_directories(folder);
