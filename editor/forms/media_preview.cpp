@@ -12,23 +12,9 @@ namespace forms {
 
 namespace {
 
-using NewPreview = MediaPreview* (*)();
-
 QString& moduleFolder() {
     static QString folder;
     return folder;
-}
-
-// The player module, loaded once, at the first preview of the run; null when it cannot be.
-NewPreview loadModule() {
-    static const NewPreview newPreview = []() -> NewPreview {
-        const QString folder = moduleFolder().isEmpty() ? QCoreApplication::applicationDirPath() : moduleFolder();
-        static QLibrary module(folder + "/" + kMediaModuleName);
-        const auto entry = reinterpret_cast<NewPreview>(module.resolve("brelNewMediaPreview"));
-        if (!entry) qWarning("Sound previews are not available: %s", qPrintable(module.errorString()));
-        return entry;
-    }();
-    return newPreview;
 }
 
 // A preview that makes the module's player when it is first asked to play; without the module
@@ -54,15 +40,23 @@ public:
 
 private:
     void makePlayer() {
-        const NewPreview newPreview = loadModule();
-        if (!newPreview) return;
+        // Loaded once in the process: a second preview finds the module already there.
+        const QString folder = moduleFolder().isEmpty() ? QCoreApplication::applicationDirPath() : moduleFolder();
+        module_ = std::make_unique<QLibrary>(folder + "/" + kMediaModuleName);
+        using NewPreview = MediaPreview* (*)();
+        const auto newPreview = reinterpret_cast<NewPreview>(module_->resolve("brelNewMediaPreview"));
+        if (!newPreview) {
+            qWarning("Sound previews are not available: %s", qPrintable(module_->errorString()));
+            return;
+        }
         player_.reset(newPreview());
         player_->onFinished = [this] { if (onFinished) onFinished(); };
         player_->onFailed = [this](const QString& message) { if (onFailed) onFailed(message); };
     }
 
     QObject context_;  // queued reports die with the preview
-    std::unique_ptr<MediaPreview> player_;
+    std::unique_ptr<QLibrary> module_;      // never unloaded: Qt Multimedia stays once loaded
+    std::unique_ptr<MediaPreview> player_;  // after the module: it goes first
 };
 
 class ModulePreviews : public MediaPreviews {

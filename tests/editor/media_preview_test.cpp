@@ -4,6 +4,9 @@
 #include "qt_test_support.h"
 #include "support/private_sound_server.h"
 #include "support/sound_files.h"
+#include "support/temp_folder.h"
+
+#include "editor/forms/media_preview.h"
 
 #include <QAudioDecoder>
 #include <QAudioDevice>
@@ -14,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <fstream>
 #include <utility>
 
@@ -113,3 +117,22 @@ TEST(MusicPreviewBackEnd, PreviewPlaysWavAndMp3ToTheEndAndTheCaptionComesBack) {
 }
 
 }  // namespace
+
+// The previews play through a module beside the program; where it cannot be loaded, every
+// file is one that cannot be played, and the user is told so once.
+TEST(MediaPreviewModule, WithoutTheModuleAPreviewEndsAtOnceAndSaysTheFileCannotBePlayed) {
+    editor_test::qtApp();
+    testing_support::TempFolder empty;
+    forms::setMediaModuleFolder(QString::fromStdString(empty.path().string()));
+    const std::unique_ptr<forms::MediaPreview> preview = forms::qtMediaPreviews().create();
+    int finished = 0;
+    QStringList said;
+    preview->onFinished = [&] { ++finished; };
+    preview->onFailed = [&](const QString& message) { said << message; };
+    preview->play("/music/song.mp3");
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(preview->isPlaying());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(said, QStringList{"The file \"/music/song.mp3\" cannot be played."});
+    forms::setMediaModuleFolder(BREL_PROGRAM_DIR);
+}
