@@ -1,15 +1,20 @@
 // Canvas editing in the real editor window, offscreen: synthesised mouse events through a
 // press, a drag and a release, the two pop-up menus as the window builds them (answered by a
-// scripted menu), the middle button, the Ctrl key, Undo by its shortcut, and what New, Load
-// and the recent files do to the undo stack and the view options.
+// scripted menu), the middle button, the Ctrl key, Undo by its shortcut, what New, Load and
+// the recent files do to the undo stack and the view options, and every way a point's editors
+// close.
 
 #include "qt_test_support.h"
+
+#include "editor/panels/animation_editor.h"
+#include "editor/panels/sound_select_form.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -579,6 +584,114 @@ TEST(CanvasEditingWindow, ARemovalDuringAPointDragEndsTheDrag) {
         EXPECT_EQ(s.point(1, 1, 2).x, 200);
         EXPECT_EQ(s.point(1, 1, 2).y, 400);
         EXPECT_EQ(s.point(1, 1, 1).x, 100);
+    }
+}
+
+// A click and keys as the window system delivers them: to what lies under the mouse in the
+// frame window, and to the frame window's focus widget, whatever that is now.
+void clickAtWindow(editor::Form1* f, QPoint at) {
+    QWindow* window = f->window()->windowHandle();
+    const QPoint inWindow = f->mapTo(f->window(), at);
+    QTest::mouseMove(window, inWindow);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, inWindow);
+}
+
+void moveAtWindow(editor::Form1* f, QPoint at) { QTest::mouseMove(f->window()->windowHandle(), f->mapTo(f->window(), at)); }
+
+void typeAtWindow(editor::Form1* f, Qt::Key k) { QTest::keyClick(f->window()->windowHandle(), k); }
+
+TEST(CanvasEditingWindow, EveryWayAPointsEditorsCloseLeavesTheCanvasAnsweringWithTheOpenDocument) {
+    struct Way {
+        const char* name;
+        // Opens the point's editor on Ball's second point.
+        std::function<void(CanvasSession&)> open;
+        // Closes it; the editor window that is open afterwards shows the canvas.
+        std::function<void(CanvasSession&, const std::string& otherFile)> close;
+    };
+    const auto effectPanel = [](CanvasSession& s) {
+        s.rightClick(QPoint(305, 205), "pointEffects");
+        ASSERT_TRUE(s.f->effectPanelOpen());
+    };
+    const auto animationEditor = [effectPanel](CanvasSession& s) {
+        effectPanel(s);
+        ASSERT_TRUE(s.f->launchAniEditor->isVisible());  // the panel opens on "Animation"
+        QTest::mouseClick(s.f->launchAniEditor, Qt::LeftButton);
+        editor::Form3* window = s.frame->findChild<editor::Form3*>();
+        ASSERT_TRUE(window);
+        window->Timer2_Timer();
+    };
+    const auto soundWindow = [](CanvasSession& s) {
+        s.rightClick(QPoint(305, 205), "selectSound");
+        ASSERT_TRUE(s.frame->findChild<editor::SoundSelectForm*>());
+    };
+    const auto done = [](CanvasSession& s, const std::string&) { QTest::mouseClick(s.f->Command12, Qt::LeftButton); };
+    const auto fileNew = [](CanvasSession& s, const std::string&) { s.f->NASItem->trigger(); };
+    const Way ways[] = {
+        {"effect panel, Done", effectPanel, done},
+        {"effect panel, New", effectPanel, fileNew},
+        {"effect panel, Load", effectPanel, [](CanvasSession& s, const std::string& file) {
+             s.answers.answerFile(file);
+             s.f->LASItem->trigger();
+         }},
+        {"effect panel, a recent file", effectPanel, [](CanvasSession& s, const std::string& file) {
+             s.frame->addRecentFile(file, "kite.scc");
+             s.f->RecentFile[0]->trigger();
+         }},
+        {"effect panel, Close Window", effectPanel, [](CanvasSession& s, const std::string&) {
+             s.f->exitItem->trigger();
+             editor_test::flushDeletes();
+             s.frame->NASItem->trigger();
+             editor::Form1* f = s.editor();
+             ASSERT_TRUE(f);
+             f->window()->activateWindow();
+             QTest::mouseClick(f->Command11, Qt::LeftButton);  // "Edit Points"
+         }},
+        {"animation editor, Exit, Done", animationEditor, [done](CanvasSession& s, const std::string& file) {
+             QTest::mouseClick(s.frame->findChild<editor::Form3*>()->Command3, Qt::LeftButton);
+             done(s, file);
+         }},
+        {"animation editor, its close box, New", animationEditor, [fileNew](CanvasSession& s, const std::string& file) {
+             s.frame->findChild<editor::Form3*>()->close();
+             fileNew(s, file);
+         }},
+        {"sound window, Ok", soundWindow, [](CanvasSession& s, const std::string&) {
+             QTest::mouseClick(s.frame->findChild<editor::SoundSelectForm*>()->Command2, Qt::LeftButton);
+         }},
+        {"sound window, its close box", soundWindow, [](CanvasSession& s, const std::string&) {
+             s.frame->findChild<editor::SoundSelectForm*>()->close();
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        CanvasSession s;
+        const std::string otherFile = s.script("kite.scc", kKiteScript).string();
+        way.open(s);
+        way.close(s, otherFile);
+        editor_test::flushDeletes();
+        editor::Form1* f = s.editor();
+        ASSERT_TRUE(f);
+        EXPECT_FALSE(f->effectPanelOpen());
+        EXPECT_TRUE(tickUntil([f] { return !f->pointEditing.state.redrawPending; }));
+        EXPECT_TRUE(f->updateTimer.isActive());
+        expectSceneShowsTheDocument(f);
+
+        // A click on the document's first point selects it (after one on an empty spot, which
+        // the point menu leaves to clear the selection), P adds a point at the mouse, Esc brings
+        // the tabs back.
+        const editor::PointRecord first = f->sprites.at(1).paths.at(1).points.at(1);
+        const int points = f->sprites.at(1).paths.at(1).points.count();
+        clickAtWindow(f, QPoint(450, 250));
+        clickAtWindow(f, QPoint(first.x + 5, first.y + 5));
+        EXPECT_EQ((Selection{f->currentSprite, f->currentPath, f->currentPoint}), (Selection{1, 1, 1}));
+        EXPECT_TRUE(tickUntil([&] { return f->pointSelector.visible() && f->pointSelector.left() == first.x - 9; }));
+        moveAtWindow(f, QPoint(640, 600));
+        typeAtWindow(f, Qt::Key_P);
+        ASSERT_EQ(f->sprites.at(1).paths.at(1).points.count(), points + 1);
+        EXPECT_EQ(f->sprites.at(1).paths.at(1).points.at(points + 1).x, 640);
+        typeAtWindow(f, Qt::Key_Escape);
+        EXPECT_FALSE(f->theTab->isHidden());
+        EXPECT_FALSE(f->updateTimer.isActive());
+        EXPECT_TRUE(s.answers.messages.empty());
     }
 }
 
