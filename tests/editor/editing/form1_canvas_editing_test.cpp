@@ -690,6 +690,7 @@ TEST(CanvasEditingWindow, EveryWayAPointsEditorsCloseLeavesTheCanvasAnsweringWit
         typeAtWindow(f, Qt::Key_P);
         ASSERT_EQ(f->sprites.at(1).paths.at(1).points.count(), points + 1);
         EXPECT_EQ(f->sprites.at(1).paths.at(1).points.at(points + 1).x, 640);
+        expectSceneShowsTheDocument(f);
         typeAtWindow(f, Qt::Key_Escape);
         EXPECT_FALSE(f->theTab->isHidden());
         EXPECT_FALSE(f->updateTimer.isActive());
