@@ -173,7 +173,12 @@ private:
                 showBox(point);
                 showLine(point);
             });
-            scene_.aLabel.forEachLoaded(1, [](int, CanvasLabel& l) { l.setVisible(true); });
+            // Only the document's sprites have labels to show: elements beyond them are left
+            // from a larger document (another file, an undo) and name no sprite.
+            const int sprites = sprites_.count();
+            scene_.aLabel.forEachLoaded(1, [sprites](int i, CanvasLabel& l) {
+                if (i <= sprites) l.setVisible(true);
+            });
         }
         return true;
     }

@@ -3,6 +3,7 @@
 // stopped. The program plays through Qt Multimedia, in a module loaded at the first preview;
 // tests answer with a player of their own.
 
+#include <QFileInfo>
 #include <QString>
 
 #include <functional>
@@ -32,6 +33,12 @@ public:
 protected:
     // The message of a file that cannot be played.
     static QString cannotPlay(const QString& path) { return "The file \"" + path + "\" cannot be played."; }
+    // The message of a preview on a machine without a sound output. A file that is there is
+    // not to blame and is not named as the cause; one that is missing cannot be played anywhere.
+    static QString failureWithoutSoundOutput(const QString& path) {
+        if (path.isEmpty() || !QFileInfo(path).isFile()) return cannotPlay(path);
+        return "No sound output is available to play \"" + path + "\".";
+    }
 };
 
 class MediaPreviews {

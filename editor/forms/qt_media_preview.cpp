@@ -31,10 +31,15 @@ public:
         if (player_) player_->stop();
         playing_ = true;
         path_ = path;
-        // Without a sound output nothing can be played (and Qt's FFmpeg back end of 6.4 would
-        // crash trying); an empty path names nothing to play.
-        if (path.isEmpty() || QMediaDevices::defaultAudioOutput().isNull()) {
-            finish(true);
+        // An empty path names nothing to play. Without a sound output nothing can be played
+        // (and Qt's FFmpeg back end of 6.4 would crash trying): the user is told that, not that
+        // the file is at fault.
+        if (path.isEmpty()) {
+            finish(cannotPlay(path));
+            return;
+        }
+        if (QMediaDevices::defaultAudioOutput().isNull()) {
+            finish(failureWithoutSoundOutput(path));
             return;
         }
         makePlayer();
@@ -49,7 +54,7 @@ public:
             player_->stop();
             player_->setSource(QUrl());
         }
-        finish(false);
+        finish();
     }
 
     bool isPlaying() const override { return playing_; }
@@ -64,26 +69,26 @@ private:
         player_->setAudioOutput(output_.get());
         QMediaPlayer* player = player_.get();
         QObject::connect(player, &QMediaPlayer::playbackStateChanged, player, [this](QMediaPlayer::PlaybackState state) {
-            if (state == QMediaPlayer::StoppedState) finish(false);
+            if (state == QMediaPlayer::StoppedState) finish();
         });
         QObject::connect(player, &QMediaPlayer::mediaStatusChanged, player, [this](QMediaPlayer::MediaStatus status) {
-            if (status == QMediaPlayer::EndOfMedia) finish(false);
-            if (status == QMediaPlayer::InvalidMedia) finish(true);
+            if (status == QMediaPlayer::EndOfMedia) finish();
+            if (status == QMediaPlayer::InvalidMedia) finish(cannotPlay(path_));
         });
         QObject::connect(player, &QMediaPlayer::errorOccurred, player, [this](QMediaPlayer::Error error, const QString&) {
-            if (error != QMediaPlayer::NoError) finish(true);
+            if (error != QMediaPlayer::NoError) finish(cannotPlay(path_));
         });
     }
 
-    void finish(bool failed) {
+    // The playback is over; a failure carries the message that tells the user why.
+    void finish(const QString& failure = {}) {
         if (!playing_) return;
         playing_ = false;
         if (onFinished) onFinished();
         // Said from the event loop: a message box must not open inside the player's own signals.
-        if (failed)
+        if (!failure.isEmpty())
             QMetaObject::invokeMethod(
-                &context_, [this, message = cannotPlay(path_)] { if (onFailed) onFailed(message); },
-                Qt::QueuedConnection);
+                &context_, [this, failure] { if (onFailed) onFailed(failure); }, Qt::QueuedConnection);
     }
 
     QObject context_;  // queued reports die with the preview

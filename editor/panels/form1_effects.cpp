@@ -272,11 +272,18 @@ void Form1::showPointWindow(QDialog* window) {
 }
 
 void Form1::closePointEditors() {
+    const bool panelWasOpen = effectPanelOpen();
     effectFrame->hide();
     effectPanelSelection_ = {};
     // The child windows close without storing: their close is the close box's.
     if (soundWindow_) soundWindow_->reject();
     if (animationEditor_) animationEditor_->reject();
+    // The panel paused the canvas; closed any other way than by "Done" it gives the canvas
+    // back all the same, or the canvas would stay deaf to the document that comes next.
+    if (panelWasOpen) {
+        pauseCanvasForPanel(false);
+        setFocus();
+    }
 }
 
 }  // namespace editor

@@ -193,7 +193,7 @@ public:
     void ef_ColorChooser_Click();
     bool effectPanelOpen() const { return effectFrame && !effectFrame->isHidden(); }
     // Closes the effect panel, the animation editor and the sound window without storing
-    // anything and without giving the canvas back: the document is being replaced or the
+    // anything, and gives the canvas back as "Done" does: the document is being replaced or the
     // point-editing mode left, and no edit may reach a point of another document.
     void closePointEditors();
 

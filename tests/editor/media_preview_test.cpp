@@ -76,14 +76,15 @@ TEST(MusicPreviewBackEnd, PreviewPlaysWavAndMp3ToTheEndAndTheCaptionComesBack) {
         clock.start();
         f->Command14->click();
         if (!haveOutput) {
-            // Nothing can play: the caption comes back at once and the user is told, once; the
-            // files still decode.
+            // Nothing can play: the caption comes back at once and the user is told why, once;
+            // the files still decode.
             const std::size_t told = s.answers.messages.size();
             EXPECT_TRUE(QTest::qWaitFor([&] { return f->Command14->text() == "Preview"; }, 2000)) << file;
             EXPECT_TRUE(QTest::qWaitFor([&] { return s.answers.messages.size() > told; }, 2000)) << file;
             QTest::qWait(100);
             ASSERT_EQ(s.answers.messages.size(), told + 1) << file;
-            EXPECT_EQ(s.answers.messages.back().toStdString(), "The file \"" + file.string() + "\" cannot be played.");
+            EXPECT_EQ(s.answers.messages.back().toStdString(),
+                      "No sound output is available to play \"" + file.string() + "\".");
             continue;
         }
         EXPECT_EQ(f->Command14->text(), "Stop");
@@ -113,6 +114,37 @@ TEST(MusicPreviewBackEnd, PreviewPlaysWavAndMp3ToTheEndAndTheCaptionComesBack) {
             EXPECT_EQ(s.answers.messages.back().toStdString(),
                       "The file \"" + (files.folder / name).string() + "\" cannot be played.");
         }
+    }
+}
+
+// With no sound server to reach the back end has no sound output: a preview of a file that is
+// there says that no output is available, and one of a missing file still says that the file
+// cannot be played.
+TEST(MusicPreviewBackEnd, WithoutASoundOutputThePreviewSaysSoAndAMissingFileIsStillTheFiles) {
+    editor_test::ScratchFolder nowhere;
+    qputenv("PULSE_SERVER", QByteArray::fromStdString("unix:" + (nowhere / "no server here").string()));
+    EditorSession s({}, &forms::qtMediaPreviews());
+    editor::Form1* f = s.editor();
+    ASSERT_TRUE(QMediaDevices::audioOutputs().isEmpty());
+    MediaFiles files;
+    struct Row {
+        std::filesystem::path file;
+        std::string message;
+    };
+    const Row rows[] = {
+        {files.wav, "No sound output is available to play \"" + files.wav.string() + "\"."},
+        {files.mp3, "No sound output is available to play \"" + files.mp3.string() + "\"."},
+        {files.folder / "missing.mp3", "The file \"" + (files.folder / "missing.mp3").string() + "\" cannot be played."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.file.string());
+        const std::size_t told = s.answers.messages.size();
+        f->dscr_Description->setText(row.file.string());
+        f->Command14->click();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f->Command14->text() == "Preview"; }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return s.answers.messages.size() > told; }, 2000));
+        ASSERT_EQ(s.answers.messages.size(), told + 1);
+        EXPECT_EQ(s.answers.messages.back().toStdString(), row.message);
     }
 }
 

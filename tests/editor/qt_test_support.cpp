@@ -78,6 +78,9 @@ void FakeMediaPreview::play(const QString& path) {
     if (playing) finish();
     played.push_back(path);
     playing = true;
+    if (soundOutput) return;
+    finish();
+    if (onFailed) onFailed(failureWithoutSoundOutput(path));
 }
 
 void FakeMediaPreview::stop() {

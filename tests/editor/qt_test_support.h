@@ -49,6 +49,9 @@ public:
     std::vector<QString> played;
     int stops = 0;
     bool playing = false;
+    // False: the machine has no sound output, and play() ends at once and says why, as the
+    // real player does there.
+    bool soundOutput = true;
 
 private:
     std::vector<FakeMediaPreview*>& registry_;

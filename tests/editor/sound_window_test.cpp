@@ -261,3 +261,56 @@ TEST(SoundWindow, APreviewThatCannotPlaySaysSoOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// On a machine without a sound output no preview plays: the user is told that the output is
+// missing, not that the file is at fault, unless the file is not there at all.
+TEST(SoundWindow, WithoutASoundOutputAPreviewSaysSoAndAMissingFileIsStillTheFiles) {
+    struct Preview {
+        const char* name;
+        // Opens what previews the file and returns its button and player.
+        std::function<std::pair<QPushButton*, editor_test::FakeMediaPreview*>(SoundSession&, const std::string&)> open;
+    };
+    const Preview previews[] = {
+        {"music", [](SoundSession& s, const std::string& file) {
+             s.f->dscr_Description->setText(file);
+             return std::pair{s.f->Command14, s.answers.players.front()};
+         }},
+        {"point sound", [](SoundSession& s, const std::string& file) {
+             SoundSelectForm* w = s.open(3);
+             s.type(w->Text1, file);
+             return std::pair{w->Command3, s.answers.players.back()};
+         }},
+    };
+    struct File {
+        const char* name;
+        bool there;
+        const char* message;  // before the path
+    };
+    const File files[] = {
+        {"a file that is there", true, "No sound output is available to play \""},
+        {"a missing file", false, "The file \""},
+    };
+    for (const Preview& p : previews)
+        for (const File& file : files) {
+            SCOPED_TRACE(std::string(p.name) + ", " + file.name);
+            SoundSession s;
+            const std::filesystem::path path = s.folder / "sounds" / "ding dong.wav";
+            if (file.there) {
+                std::filesystem::create_directories(path.parent_path());
+                editor_test::writeBytes(path, "RIFF");
+            }
+            auto [button, player] = p.open(s, path.string());
+            ASSERT_TRUE(button && player);
+            player->soundOutput = false;
+            button->click();
+            EXPECT_EQ(button->text(), "Preview");
+            EXPECT_FALSE(player->playing);
+            const std::string ending = file.there ? "\"." : "\" cannot be played.";
+            EXPECT_EQ(s.answers.messages,
+                      (std::vector<QString>{QString::fromStdString(file.message + path.string() + ending)}));
+        }
+}
+
+}  // namespace

@@ -139,6 +139,12 @@ TEST(CanvasRedraw, BoxesRebindAfterAPointIsAddedAndSpareElementsStayAfterOneIsRe
     EXPECT_TRUE(c.scene.aLabel.isLoaded(3));
     EXPECT_FALSE(c.scene.aLabel(3).visible());
     EXPECT_TRUE(c.scene.aLabel(2).visible());
+    // Nor do the redraws that follow an edit, whose visibility pass shows the labels.
+    for (const PlotFlags flags : {PlotFlags{}, PlotFlags{.redrawPath = true}}) {
+        c.plot(flags);
+        EXPECT_FALSE(c.scene.aLabel(3).visible());
+        EXPECT_TRUE(c.scene.aLabel(2).visible());
+    }
 }
 
 TEST(CanvasRedraw, TwoFullRedrawsInARowLoadNothingTwiceAndChangeNothingTheSecondTime) {

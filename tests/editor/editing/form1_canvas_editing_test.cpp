@@ -1,15 +1,22 @@
 // Canvas editing in the real editor window, offscreen: synthesised mouse events through a
 // press, a drag and a release, the two pop-up menus as the window builds them (answered by a
-// scripted menu), the middle button, the Ctrl key, Undo by its shortcut, and what New, Load
-// and the recent files do to the undo stack and the view options.
+// scripted menu), the middle button, the Ctrl key, Undo by its shortcut, what New, Load and
+// the recent files do to the undo stack and the view options, every way a point's editors
+// close, and the tutorial's sentences on selecting, adding and undoing.
 
 #include "qt_test_support.h"
+
+#include "editor/panels/animation_editor.h"
+#include "editor/panels/sound_select_form.h"
+#include "editor/shell/effect_list.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTextDocument>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -579,6 +586,247 @@ TEST(CanvasEditingWindow, ARemovalDuringAPointDragEndsTheDrag) {
         EXPECT_EQ(s.point(1, 1, 2).x, 200);
         EXPECT_EQ(s.point(1, 1, 2).y, 400);
         EXPECT_EQ(s.point(1, 1, 1).x, 100);
+    }
+}
+
+// A click and keys as the window system delivers them: to what lies under the mouse in the
+// frame window, and to the frame window's focus widget, whatever that is now.
+void clickAtWindow(editor::Form1* f, QPoint at) {
+    QWindow* window = f->window()->windowHandle();
+    const QPoint inWindow = f->mapTo(f->window(), at);
+    QTest::mouseMove(window, inWindow);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, inWindow);
+}
+
+void moveAtWindow(editor::Form1* f, QPoint at) { QTest::mouseMove(f->window()->windowHandle(), f->mapTo(f->window(), at)); }
+
+void typeAtWindow(editor::Form1* f, Qt::Key k) { QTest::keyClick(f->window()->windowHandle(), k); }
+
+TEST(CanvasEditingWindow, EveryWayAPointsEditorsCloseLeavesTheCanvasAnsweringWithTheOpenDocument) {
+    struct Way {
+        const char* name;
+        // Opens the point's editor on Ball's second point.
+        std::function<void(CanvasSession&)> open;
+        // Closes it; the editor window that is open afterwards shows the canvas.
+        std::function<void(CanvasSession&, const std::string& otherFile)> close;
+    };
+    const auto effectPanel = [](CanvasSession& s) {
+        s.rightClick(QPoint(305, 205), "pointEffects");
+        ASSERT_TRUE(s.f->effectPanelOpen());
+    };
+    const auto animationEditor = [effectPanel](CanvasSession& s) {
+        effectPanel(s);
+        ASSERT_TRUE(s.f->launchAniEditor->isVisible());  // the panel opens on "Animation"
+        QTest::mouseClick(s.f->launchAniEditor, Qt::LeftButton);
+        editor::Form3* window = s.frame->findChild<editor::Form3*>();
+        ASSERT_TRUE(window);
+        window->Timer2_Timer();
+    };
+    const auto soundWindow = [](CanvasSession& s) {
+        s.rightClick(QPoint(305, 205), "selectSound");
+        ASSERT_TRUE(s.frame->findChild<editor::SoundSelectForm*>());
+    };
+    const auto done = [](CanvasSession& s, const std::string&) { QTest::mouseClick(s.f->Command12, Qt::LeftButton); };
+    const auto fileNew = [](CanvasSession& s, const std::string&) { s.f->NASItem->trigger(); };
+    const Way ways[] = {
+        {"effect panel, Done", effectPanel, done},
+        {"effect panel, New", effectPanel, fileNew},
+        {"effect panel, Load", effectPanel, [](CanvasSession& s, const std::string& file) {
+             s.answers.answerFile(file);
+             s.f->LASItem->trigger();
+         }},
+        {"effect panel, a recent file", effectPanel, [](CanvasSession& s, const std::string& file) {
+             s.frame->addRecentFile(file, "kite.scc");
+             s.f->RecentFile[0]->trigger();
+         }},
+        {"effect panel, Close Window", effectPanel, [](CanvasSession& s, const std::string&) {
+             s.f->exitItem->trigger();
+             editor_test::flushDeletes();
+             s.frame->NASItem->trigger();
+             editor::Form1* f = s.editor();
+             ASSERT_TRUE(f);
+             f->window()->activateWindow();
+             QTest::mouseClick(f->Command11, Qt::LeftButton);  // "Edit Points"
+         }},
+        {"animation editor, Exit, Done", animationEditor, [done](CanvasSession& s, const std::string& file) {
+             QTest::mouseClick(s.frame->findChild<editor::Form3*>()->Command3, Qt::LeftButton);
+             done(s, file);
+         }},
+        {"animation editor, its close box, New", animationEditor, [fileNew](CanvasSession& s, const std::string& file) {
+             s.frame->findChild<editor::Form3*>()->close();
+             fileNew(s, file);
+         }},
+        {"sound window, Ok", soundWindow, [](CanvasSession& s, const std::string&) {
+             QTest::mouseClick(s.frame->findChild<editor::SoundSelectForm*>()->Command2, Qt::LeftButton);
+         }},
+        {"sound window, its close box", soundWindow, [](CanvasSession& s, const std::string&) {
+             s.frame->findChild<editor::SoundSelectForm*>()->close();
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        CanvasSession s;
+        const std::string otherFile = s.script("kite.scc", kKiteScript).string();
+        way.open(s);
+        way.close(s, otherFile);
+        editor_test::flushDeletes();
+        editor::Form1* f = s.editor();
+        ASSERT_TRUE(f);
+        EXPECT_FALSE(f->effectPanelOpen());
+        EXPECT_TRUE(tickUntil([f] { return !f->pointEditing.state.redrawPending; }));
+        EXPECT_TRUE(f->updateTimer.isActive());
+        expectSceneShowsTheDocument(f);
+
+        // A click on the document's first point selects it (after one on an empty spot, which
+        // the point menu leaves to clear the selection), P adds a point at the mouse, Esc brings
+        // the tabs back.
+        const editor::PointRecord first = f->sprites.at(1).paths.at(1).points.at(1);
+        const int points = f->sprites.at(1).paths.at(1).points.count();
+        clickAtWindow(f, QPoint(450, 250));
+        clickAtWindow(f, QPoint(first.x + 5, first.y + 5));
+        EXPECT_EQ((Selection{f->currentSprite, f->currentPath, f->currentPoint}), (Selection{1, 1, 1}));
+        EXPECT_TRUE(tickUntil([&] { return f->pointSelector.visible() && f->pointSelector.left() == first.x - 9; }));
+        moveAtWindow(f, QPoint(640, 600));
+        typeAtWindow(f, Qt::Key_P);
+        ASSERT_EQ(f->sprites.at(1).paths.at(1).points.count(), points + 1);
+        EXPECT_EQ(f->sprites.at(1).paths.at(1).points.at(points + 1).x, 640);
+        expectSceneShowsTheDocument(f);
+        typeAtWindow(f, Qt::Key_Escape);
+        EXPECT_FALSE(f->theTab->isHidden());
+        EXPECT_FALSE(f->updateTimer.isActive());
+        EXPECT_TRUE(s.answers.messages.empty());
+    }
+}
+
+// What the tutorial says of selecting, adding and undoing, each sentence beside the behaviour
+// that makes it true.
+TEST(CanvasEditingWindow, TheTutorialSaysWhatTheCanvasDoes) {
+    struct Claim {
+        const char* sentence;
+        std::function<void(CanvasSession&)> check;
+    };
+    const auto click = [](CanvasSession& s, QPoint at) {
+        s.press(at);
+        s.release(at);
+    };
+    const Claim claims[] = {
+        {"A click on an empty spot clears the selection.", [click](CanvasSession& s) {
+             click(s, QPoint(305, 205));
+             ASSERT_EQ(s.selection(), (Selection{1, 1, 2}));
+             click(s, QPoint(900, 700));
+             EXPECT_EQ(s.selection(), (Selection{0, 0, 0}));
+         }},
+        {"After the point menu (a right click on a point) the next click only clears the selection, wherever it "
+         "lands: click again to select a point.",
+         [click](CanvasSession& s) {
+             s.rightClick(QPoint(305, 205));
+             click(s, QPoint(605, 105));
+             EXPECT_EQ(s.selection(), (Selection{0, 0, 0}));
+             click(s, QPoint(605, 105));
+             EXPECT_EQ(s.selection(), (Selection{2, 1, 1}));
+         }},
+        {"The new point becomes the last point of the path, and the point you had selected stays selected",
+         [click](CanvasSession& s) {
+             click(s, QPoint(305, 205));
+             s.move(QPoint(800, 500));
+             QTest::keyClick(s.f, Qt::Key_P);
+             ASSERT_EQ(s.f->sprites.at(1).paths.at(1).points.count(), 4);
+             EXPECT_EQ(s.point(1, 1, 4).x, 800);
+             EXPECT_EQ(s.selection(), (Selection{1, 1, 2}));
+         }},
+        {"Careful right after P (or Ctrl+V, Paste Point Here): the first press on an empty spot keeps the "
+         "selection. A click there changes nothing, but a drag from there moves the selected point: it jumps to the "
+         "mouse and follows it. The next click on an empty spot clears the selection.",
+         [click](CanvasSession& s) {
+             int run = 0;
+             for (const QKeyCombination added : {QKeyCombination(Qt::Key_P), Qt::ControlModifier | Qt::Key_V})
+                 for (const bool dragging : {false, true}) {
+                     SCOPED_TRACE(run);
+                     click(s, QPoint(s.point(1, 1, 2).x + 5, s.point(1, 1, 2).y + 5));
+                     ASSERT_EQ(s.selection(), (Selection{1, 1, 2}));
+                     QTest::keyClick(s.f, Qt::Key_C, Qt::ControlModifier);
+                     s.move(QPoint(800, 500));
+                     QTest::keyClick(s.f, added.key(), added.keyboardModifiers());
+                     const int last = s.f->sprites.at(1).paths.at(1).points.count();
+                     ASSERT_EQ(s.point(1, 1, last).x, 800);
+                     const QPoint was(s.point(1, 1, 2).x, s.point(1, 1, 2).y);
+                     const QPoint to(850 - 50 * run++, 650);
+                     if (dragging) s.drag(QPoint(900, 700), to);
+                     else click(s, QPoint(900, 700));
+                     EXPECT_EQ(s.selection(), (Selection{1, 1, 2}));
+                     EXPECT_EQ(QPoint(s.point(1, 1, 2).x, s.point(1, 1, 2).y), dragging ? to : was);
+                     EXPECT_EQ(s.point(1, 1, last).x, 800);
+                     click(s, QPoint(900, 700));
+                     EXPECT_EQ(s.selection(), (Selection{0, 0, 0}));
+                 }
+         }},
+        {"Ctrl+Z brings back all your sprites, with their paths, points, effects and sounds, as they were before "
+         "the last command that stored an undo step.",
+         [](CanvasSession& s) {
+             // A drag before the command is kept.
+             s.drag(QPoint(305, 205), QPoint(350, 250));
+             const editor::SpriteList beforeP = s.f->sprites;
+             s.move(QPoint(800, 500));
+             QTest::keyClick(s.f, Qt::Key_P);
+             ASSERT_NE(s.f->sprites, beforeP);
+             QTest::keyClick(s.f, Qt::Key_Z, Qt::ControlModifier);
+             EXPECT_EQ(s.f->sprites, beforeP);
+             EXPECT_EQ(s.point(1, 1, 2).x, 350);
+         }},
+        {"Whatever you changed after that command goes too: point and path drags, inserted and pasted points, "
+         "effect and sound edits, changes on the Sprites and Paths tabs. The screensaver's name, music and "
+         "background colour stay as they are.",
+         [click](CanvasSession& s) {
+             editor::Form1* f = s.f;
+             const editor::SpriteList before = f->sprites;
+             click(s, QPoint(305, 205));
+             s.move(QPoint(800, 500));
+             QTest::keyClick(f, Qt::Key_P);
+             s.drag(QPoint(105, 205), QPoint(150, 260));
+             s.rightClick(QPoint(605, 105), "InsertPointAfter");
+             s.rightClick(QPoint(605, 105), "pointEffects");
+             f->effectList->setListIndex(
+                 f->effectList->row(f->effectList->findItems("Delay", Qt::MatchExactly).value(0)));
+             f->effectParamText->setText(QString("500"));
+             QTest::mouseClick(f->Command9, Qt::LeftButton);   // "Add"
+             QTest::mouseClick(f->Command12, Qt::LeftButton);  // "Done"
+             f->processSoundInput("/s/ding.wav|0");
+             f->dscr_Name->setText(QString("Renamed"));
+             const editor::PointRecord& star = s.point(2, 1, 1);
+             ASSERT_GT(editor::Module1::findEffect(5, star.effects), 0);
+             ASSERT_EQ(star.sound, "/s/ding.wav|0");
+             ASSERT_EQ(f->sprites.at(2).paths.at(1).points.count(), 2);
+             ASSERT_EQ(s.point(1, 1, 1).x, 150);
+             QTest::keyClick(f, Qt::Key_Z, Qt::ControlModifier);
+             EXPECT_EQ(f->sprites, before);
+             EXPECT_EQ(f->scrName, "Renamed");
+         }},
+        {"Up to 30 steps are kept, and after an undo no sprite is selected.", [click](CanvasSession& s) {
+             EXPECT_EQ(editor::UndoStack::kCapacity, 30u);
+             click(s, QPoint(305, 205));
+             QTest::keyClick(s.f, Qt::Key_P);
+             QTest::keyClick(s.f, Qt::Key_Z, Qt::ControlModifier);
+             EXPECT_EQ(s.f->currentSprite, -1);
+         }},
+        {"Opening another screensaver (New, Load or a recent file) empties the undo list.",
+         [click](CanvasSession& s) {
+             click(s, QPoint(305, 205));
+             QTest::keyClick(s.f, Qt::Key_P);
+             s.f->NASItem->trigger();
+             QTest::keyClick(s.f, Qt::Key_Z, Qt::ControlModifier);
+             EXPECT_EQ(s.answers.messages, (std::vector<QString>{"Nothing to undo"}));
+         }},
+    };
+    EditorSession shipped;
+    QTextDocument page;
+    page.setHtml(QString::fromStdString(editor_test::readBytes(shipped.folder / "Tutorial" / "tutIndex.html")));
+    const QString text = page.toPlainText().simplified();
+    for (const Claim& claim : claims) {
+        SCOPED_TRACE(claim.sentence);
+        EXPECT_TRUE(text.contains(QString::fromUtf8(claim.sentence)));
+        CanvasSession s;
+        s.f->setFocus();
+        claim.check(s);
     }
 }
 
