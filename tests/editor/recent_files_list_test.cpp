@@ -202,14 +202,21 @@ TEST(RecentFilesList, WhatStandsAtTheNameIsNeverFollowedOrWaitedOnAsATable) {
             if (std::chrono::steady_clock::now() > deadline) {
                 kill(child, SIGKILL);
                 waitpid(child, &status, 0);
-                FAIL() << "the list was still being read after a minute";
+                ADD_FAILURE() << "the list was still being read after a minute";
+                break;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        if (!WIFEXITED(status)) {
+            ADD_FAILURE() << "ended by signal " << WTERMSIG(status);
+            continue;
+        }
         EXPECT_EQ(WEXITSTATUS(status), 0) << "1: entries read from it, 2: an error";
-        EXPECT_FALSE(fs::is_symlink(file));
-        EXPECT_TRUE(fs::is_regular_file(file));
+        // Read only when a plain file stands there now, or the test would wait or read on.
+        if (!fs::is_regular_file(fs::symlink_status(file))) {
+            ADD_FAILURE() << "no plain file at the name after a save";
+            continue;
+        }
         EXPECT_EQ(readBytes(file), "new.scc\r\n/n/new.scc\r\n");
         if (c.elsewhereAfter)
             EXPECT_EQ(readBytes(elsewhere), c.elsewhereAfter);
