@@ -2,12 +2,8 @@
 
 #include "platform/image/image.h"
 
-#include <algorithm>
-#include <array>
-#include <cerrno>
-#include <cstdint>
 #include <fcntl.h>
-#include <span>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,32 +13,17 @@ namespace {
 
 enum class Picture { Readable, Unreadable, Missing };
 
-// Enough to tell every format the player reads (it looks at no more before decoding).
-constexpr std::size_t kHeaderBytes = 4096;
-
 Picture look(const std::filesystem::path& file) {
     // Without waiting on a pipe: whatever is no plain file the compiler calls missing.
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return Picture::Missing;
-    Picture result = Picture::Missing;
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-        std::array<std::uint8_t, kHeaderBytes> head{};
-        std::size_t length = 0;
-        while (length < head.size()) {
-            const ssize_t got = ::read(fd, head.data() + length, head.size() - length);
-            if (got < 0 && errno == EINTR) continue;
-            if (got <= 0) break;
-            length += static_cast<std::size_t>(got);
-        }
-        const platform::ImageFormat format = platform::sniffImageFormat(std::span(head.data(), length));
-        const bool tooLarge = static_cast<std::uint64_t>(info.st_size) > platform::kMaxImageFileBytes;
-        result = tooLarge || format == platform::ImageFormat::Unknown || format == platform::ImageFormat::Gif
-                     ? Picture::Unreadable
-                     : Picture::Readable;
-    }
+    const bool plain = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     ::close(fd);
-    return result;
+    if (!plain) return Picture::Missing;
+    // Read as the player reads it: its loader looks at the first bytes and the size, and
+    // refuses what is no picture before it decodes the rest.
+    return platform::loadImageFile(file) ? Picture::Readable : Picture::Unreadable;
 }
 
 }  // namespace
@@ -50,8 +31,9 @@ Picture look(const std::filesystem::path& file) {
 std::vector<std::string> unreadablePictures(const std::filesystem::path& programFolder,
                                             const std::vector<std::string>& pictures) {
     std::vector<std::string> unreadable;
+    std::set<std::string> seen;
     for (const std::string& picture : pictures) {
-        if (std::find(unreadable.begin(), unreadable.end(), picture) != unreadable.end()) continue;
+        if (!seen.insert(picture).second) continue;
         const std::filesystem::path file(picture);
         if (look(file.is_absolute() ? file : programFolder / file) == Picture::Unreadable)
             unreadable.push_back(picture);

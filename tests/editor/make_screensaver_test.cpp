@@ -193,7 +193,7 @@ TEST_F(MakeScreensaver, MissingMediaFilesAreNamedAfterTheBuild) {
 }
 
 // A picture the screensaver will not be able to read is named after the build with the
-// missing ones, in the same message: the player's loader tells a picture by its first bytes.
+// missing ones, in the same message, as the player's loader tells it.
 TEST_F(MakeScreensaver, PicturesThatCannotBeReadAsPicturesAreNamedAfterTheBuild) {
     ASSERT_NO_FATAL_FAILURE(start("echo 'Kelbrin: missing media file /gone/sun.png: No such file or directory' >&2\n"
                                   "cat Ostrel.scr defaultscript.scc > newScreensaver.scr\n"));
@@ -202,12 +202,14 @@ TEST_F(MakeScreensaver, PicturesThatCannotBeReadAsPicturesAreNamedAfterTheBuild)
         std::string bytes;
         bool named;
     };
+    const std::string png = readBytes(fs::path(BREL_EDITOR_RESOURCES) / "defaultSprite.png");
     const Picture pictures[] = {
-        {"good.png", readBytes(fs::path(BREL_EDITOR_RESOURCES) / "defaultSprite.png"), false},
+        {"good.png", png, false},
+        {"cut.png", png.substr(0, png.size() / 2), true},  // its head whole, the rest gone
         {"text.png", "these are no picture's bytes", true},
         {"empty.jpg", "", true},
         {"animated.png", "GIF89a" + std::string(7, '\1'), true},  // no format the player reads
-        {"sun.jpg", readBytes(fs::path(BREL_EDITOR_RESOURCES) / "defaultSprite.png"), false},  // read by its bytes
+        {"sun.jpg", png, false},  // misnamed, but read by its bytes
         {"text.png", "", true},                                // used twice, named once
     };
     std::string script = "\r\n[scrScript]&Night&|1&10&60&20&" + std::to_string(std::size(pictures) + 2) + "&";
