@@ -21,7 +21,10 @@ namespace {
 
 // The copy's mode: read and write for the build, and for others no more than the source
 // gives them (a private picture stays private in a shared folder).
-mode_t modeOfCopy(const struct stat& source) { return S_IRUSR | S_IWUSR | (source.st_mode & (S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH)); }
+mode_t modeOfCopy(const struct stat& source)
+{
+    return S_IRUSR | S_IWUSR | (source.st_mode & (S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH));
+}
 
 // A new file under `staged`, locked. Another build that removes the copies no build holds may
 // come between the creation and the lock: a file that lost its name then is made anew.

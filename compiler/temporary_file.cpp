@@ -68,5 +68,6 @@ std::error_code TemporaryFile::replaceTarget()
 
 void removeStaleTemporaryFiles(const fs::path& folder, std::string_view targetName)
 {
-    program_folder::removeUnheldFiles(folder, [&](std::string_view name) { return isTemporaryNameOf(name, targetName); });
+    program_folder::removeUnheldFiles(folder,
+                                      [&](std::string_view name) { return isTemporaryNameOf(name, targetName); });
 }

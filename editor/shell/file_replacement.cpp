@@ -58,7 +58,8 @@ bool isSavingName(const std::string& name, const fs::path& target) {
 // killed. A save still writing holds a lock on its temporary file, which keeps it.
 void removeStaleTemporaries(const fs::path& target) {
     const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    program_folder::removeUnheldFiles(folder, [&](std::string_view name) { return isSavingName(std::string(name), target); });
+    program_folder::removeUnheldFiles(folder,
+                                      [&](std::string_view name) { return isSavingName(std::string(name), target); });
 }
 
 // The renamed entry is only durable once its folder is on disk too.
@@ -84,7 +85,8 @@ void replaceFileContents(const fs::path& file, const std::string& content, LinkA
     }
 
     struct stat old {};
-    const bool standing = (link == LinkAtName::Follow ? ::stat(target.c_str(), &old) : ::lstat(target.c_str(), &old)) == 0;
+    const bool standing =
+        (link == LinkAtName::Follow ? ::stat(target.c_str(), &old) : ::lstat(target.c_str(), &old)) == 0;
     if (standing && (link == LinkAtName::Follow || S_ISDIR(old.st_mode)) && !S_ISREG(old.st_mode))
         fail(file, "is no plain file and was not replaced.");
     // Only a plain file hands on its mode; whatever else stands at the name just gives way.

@@ -235,7 +235,8 @@ TEST_F(MakeScreensaver, PicturesThatCannotBeReadAsPicturesAreNamedAfterTheBuild)
     for (const Picture& p : pictures)
         if (p.named && unreadable.find(p.file) == std::string::npos) unreadable += "\n" + (user / p.file).string();
     EXPECT_EQ(messages()[1].toStdString(),
-              "These media files were missing; the screensaver shows or plays nothing in their place:\n/gone/sun.png\n\n"
+              "These media files were missing; the screensaver shows or plays nothing in their place:\n"
+              "/gone/sun.png\n\n"
               "These pictures cannot be read as pictures (damaged, or of another format); the screensaver cannot "
               "show them:" + unreadable);
     expectCleanProgramFolder();

@@ -161,8 +161,8 @@ TEST(RecentFilesList, WhatStandsAtTheNameIsNeverFollowedOrWaitedOnAsATable) {
              fs::create_symlink(elsewhere, list);
          },
          "mine.scc\r\n/home/me/mine.scc\r\n"},
-        {"a link to no file", [](const fs::path& list, const fs::path& elsewhere) { fs::create_symlink(elsewhere, list); },
-         nullptr},
+        {"a link to no file",
+         [](const fs::path& list, const fs::path& elsewhere) { fs::create_symlink(elsewhere, list); }, nullptr},
         {"a pipe", [](const fs::path& list, const fs::path&) { editor_test::makeFifo(list); }, nullptr},
         {"a link to an endless device",
          [](const fs::path& list, const fs::path&) { fs::create_symlink("/dev/zero", list); }, nullptr},
