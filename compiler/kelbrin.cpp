@@ -43,11 +43,12 @@ int Kelbrin::run()
     say("Script: " + scriptPath.string());
 
     // A screensaver file left by an earlier run must never pass for this run's result, and
-    // the half-written files of a killed run go.
+    // the half-written files and media copies of a killed run go.
     std::error_code ignored;
     fs::remove(folder_ / kOutputName, ignored);
     removeStaleTemporaryFiles(folder_, kOutputName);
     removeStaleTemporaryFiles(folder_, kHandOverScript);
+    removeStaleStagedCopies(folder_);
 
     if (!fs::is_regular_file(scriptPath)) {
         fail("cannot read the script " + scriptPath.string());
@@ -94,6 +95,9 @@ void Kelbrin::stageAndCompile(std::vector<ScriptSprite> sprites, const fs::path&
                 break;
             case CopyResult::Unreadable:
                 errors_ << "Kelbrin: missing media file " << source << ": " << std::strerror(outcome.error) << '\n';
+                break;
+            case CopyResult::NotAFile:
+                errors_ << "Kelbrin: missing media file " << source << ": not a plain file\n";
                 break;
             case CopyResult::Unwritable:
                 fail("cannot write the staged copy " + staged.string() + ": " + std::strerror(outcome.error));
@@ -150,7 +154,5 @@ void Kelbrin::deleteStagedCopies(const std::vector<ScriptSprite>& sprites)
         if (!isTextSprite(sprite))
             say("Deleting " + stagedPath(sprite.image).string());
     // Sounds and music go without a message.
-    std::error_code ignored;
-    for (const StagedFile& file : plan_.files())
-        fs::remove(folder_ / file.name, ignored);
+    copier_.removeCopies();
 }

@@ -6,10 +6,17 @@
 #include "platform/program_folder/program_folder.h"
 
 #include <iostream>
+#include <sys/resource.h>
 
 int main()
 {
     stop_signals::install();
+    // Each media copy is held open (and locked) while it lives: a show may name many files.
+    struct rlimit files {};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
     const std::filesystem::path folder = program_folder::folder();
     if (folder.empty()) {
         std::cerr << "Kelbrin: cannot find the program folder\n";

@@ -1,33 +1,94 @@
 #include "staged_copy.h"
 
+#include "staging.h"
 #include "stop_signals.h"
+
+#include "platform/program_folder/program_folder.h"
 
 #include "script/script_processor.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The copy's mode: read and write for the build, and for others no more than the source
+// gives them (a private picture stays private in a shared folder).
+mode_t modeOfCopy(const struct stat& source)
+{
+    return S_IRUSR | S_IWUSR | (source.st_mode & (S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH));
+}
+
+// A new file under `staged`, locked. Another build that removes the copies no build holds may
+// come between the creation and the lock: a file that lost its name then is made anew.
+int createLocked(const fs::path& staged, mode_t mode)
+{
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const int out = ::open(staged.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (out < 0)
+            return -1;
+        struct stat made {};
+        struct stat named {};
+        if (flock(out, LOCK_EX) == 0 && fstat(out, &made) == 0 && lstat(staged.c_str(), &named) == 0 &&
+            made.st_dev == named.st_dev && made.st_ino == named.st_ino)
+            return out;
+        ::close(out);
+    }
+    errno = EAGAIN;
+    return -1;
+}
+
+} // namespace
 
 CopyOutcome StagedCopier::copy(const fs::path& source, const fs::path& staged)
 {
     // A stale file or a planted link under the staged name goes first; the copy is then
     // created only where no name stands, and never through a link.
     ::unlink(staged.c_str());
-    if (!reader_.open(source))
+    // Opened without waiting for a pipe's writer, and looked at before anything is read.
+    const int in = ::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (in < 0)
         return {CopyResult::Unreadable, errno};
-    const int out = ::open(staged.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    struct stat info {};
+    if (fstat(in, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const int error = errno;
+        ::close(in);
+        return {S_ISREG(info.st_mode) ? CopyResult::Unreadable : CopyResult::NotAFile, error};
+    }
+    fcntl(in, F_SETFL, fcntl(in, F_GETFL) & ~O_NONBLOCK);
+    reader_.open(in);
+    const int out = createLocked(staged, modeOfCopy(info));
     if (out < 0)
         return {CopyResult::Unwritable, errno};
     CopyOutcome outcome = copyInto(out);
-    if (::close(out) != 0 && outcome.result == CopyResult::Copied)
-        outcome = {CopyResult::Unwritable, errno};
-    if (outcome.result != CopyResult::Copied)
+    if (outcome.result != CopyResult::Copied) {
         ::unlink(staged.c_str());
+        ::close(out);
+        return outcome;
+    }
+    copies_.push_back({staged, out});
     return outcome;
+}
+
+void StagedCopier::removeCopies()
+{
+    for (const Copy& copy : copies_) {
+        ::unlink(copy.path.c_str());
+        ::close(copy.fd);
+    }
+    copies_.clear();
+}
+
+void removeStaleStagedCopies(const fs::path& folder)
+{
+    program_folder::removeUnheldFiles(folder, [](std::string_view name) { return name.starts_with(kStagingPrefix); });
 }
 
 CopyOutcome StagedCopier::copyInto(int out)

@@ -1,14 +1,14 @@
 #include "temporary_file.h"
 
+#include "platform/program_folder/program_folder.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -68,18 +68,6 @@ std::error_code TemporaryFile::replaceTarget()
 
 void removeStaleTemporaryFiles(const fs::path& folder, std::string_view targetName)
 {
-    std::vector<fs::path> candidates;
-    std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-        if (isTemporaryNameOf(it->path().filename().string(), targetName))
-            candidates.push_back(it->path());
-    for (const fs::path& file : candidates) {
-        const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        struct stat info {};
-        if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0)
-            ::unlink(file.c_str());
-        ::close(fd);
-    }
+    program_folder::removeUnheldFiles(folder,
+                                      [&](std::string_view name) { return isTemporaryNameOf(name, targetName); });
 }

@@ -107,6 +107,12 @@ BlockReader::~BlockReader()
 
 bool BlockReader::open(const std::filesystem::path& file)
 {
+    return open(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+}
+
+bool BlockReader::open(int fd)
+{
+    const int openError = errno;   // why the descriptor is missing, kept for the caller
     // Opened again, the reader starts afresh on the new file with the buffers it has: a run
     // over many files faults their pages in once, not once per file.
     if (fd_ >= 0) {
@@ -118,9 +124,11 @@ bool BlockReader::open(const std::filesystem::path& file)
     length_ = 0;
     atEnd_ = false;
     failed_ = false;
-    fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0)
+    fd_ = fd;
+    if (fd_ < 0) {
+        errno = openError;
         return false;
+    }
     if (!buffers_[0])
         for (auto& buffer : buffers_)
             buffer = std::make_unique_for_overwrite<char[]>(capacity_);

@@ -59,6 +59,9 @@ public:
     // False when the file cannot be opened. A reader may be opened again on another file: it
     // then reads that file from its start, in the same buffers.
     bool open(const std::filesystem::path& file);
+    // The same for a file its caller opened (and checked): the reader takes the descriptor
+    // over and closes it. False for a descriptor below 0.
+    bool open(int fd);
     // The open file; -1 for bytes in memory.
     int descriptor() const { return fd_; }
 

@@ -2,6 +2,8 @@
 
 #include "editor/forms/vb_errors.h"
 
+#include "platform/program_folder/program_folder.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -56,17 +58,8 @@ bool isSavingName(const std::string& name, const fs::path& target) {
 // killed. A save still writing holds a lock on its temporary file, which keeps it.
 void removeStaleTemporaries(const fs::path& target) {
     const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        const fs::path candidate = it->path();
-        if (!isSavingName(candidate.filename().string(), target)) continue;
-        const int fd = ::open(candidate.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) continue;
-        struct stat info {};
-        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            ::unlink(candidate.c_str());
-        ::close(fd);
-    }
+    program_folder::removeUnheldFiles(folder,
+                                      [&](std::string_view name) { return isSavingName(std::string(name), target); });
 }
 
 // The renamed entry is only durable once its folder is on disk too.
@@ -83,18 +76,22 @@ std::error_code syncToDisk(const fs::path& fileOrFolder) {
     return error;
 }
 
-void replaceFileContents(const fs::path& file, const std::string& content) {
+void replaceFileContents(const fs::path& file, const std::string& content, LinkAtName link) {
     fs::path target = file;
     std::error_code ec;
-    if (fs::exists(file, ec)) {
+    if (link == LinkAtName::Follow && fs::exists(file, ec)) {
         const fs::path resolved = fs::canonical(file, ec);
         if (!ec) target = resolved;
     }
 
     struct stat old {};
-    const bool replacing = ::stat(target.c_str(), &old) == 0;
+    const bool standing =
+        (link == LinkAtName::Follow ? ::stat(target.c_str(), &old) : ::lstat(target.c_str(), &old)) == 0;
+    if (standing && (link == LinkAtName::Follow || S_ISDIR(old.st_mode)) && !S_ISREG(old.st_mode))
+        fail(file, "is no plain file and was not replaced.");
+    // Only a plain file hands on its mode; whatever else stands at the name just gives way.
+    const bool replacing = standing && S_ISREG(old.st_mode);
     if (replacing) {
-        if (!S_ISREG(old.st_mode)) fail(file, "is no plain file and was not replaced.");
         // Read-only counts by its mode too: the super-user could write it anyway.
         if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(target.c_str(), W_OK) != 0)
             fail(file, "is read-only and was not replaced.");

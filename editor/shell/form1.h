@@ -462,8 +462,10 @@ private:
     void showMessage(const std::string& text);
     // The build after the save: the messages to show, none when the build ended quietly.
     std::vector<std::string> makeScreensaver();
+    // `pictures`: the show's pictures, as its sprites name them.
     std::vector<std::string> compileScreensaver(const std::filesystem::path& script,
-                                                const std::filesystem::path& target, const std::string& coreName);
+                                                const std::filesystem::path& target, const std::string& coreName,
+                                                const std::vector<std::string>& pictures);
 
     long colorDisplayValue_ = 0;
     QTimer spritePropertiesBlank_;  // empties the sprite boxes once no sprite is selected

@@ -7,6 +7,7 @@
 #include "editor/shell/compiler_process.h"
 #include "editor/shell/core_descriptors.h"
 #include "editor/shell/kit_files.h"
+#include "editor/shell/picture_check.h"
 #include "editor/shell/screensaver_handover.h"
 
 #include "editor/forms/vb_errors.h"
@@ -141,11 +142,16 @@ std::vector<std::string> Form1::makeScreensaver() {
     dlg2.filter = "Screensaver Scripts |*.scc|";
     if (!chosen || dlg2.fileName.isEmpty()) return {};
     const fs::path target = dlg2.fileName.toStdString();
-    return compileScreensaver(scrFullFilename, target, coreList->textStd());
+    // The pictures of the show as saved: the document may change while the compiler runs.
+    std::vector<std::string> pictures;
+    for (int k = 1; k <= sprites.count(); ++k)
+        if (sprites(k).image != kTextSpriteImage) pictures.push_back(sprites(k).image);
+    return compileScreensaver(scrFullFilename, target, coreList->textStd(), pictures);
 }
 
 std::vector<std::string> Form1::compileScreensaver(const fs::path& script, const fs::path& target,
-                                                   const std::string& coreName) {
+                                                   const std::string& coreName,
+                                                   const std::vector<std::string>& pictures) {
     // Everything after the wait uses these copies only.
     const fs::path folder = programFolder;
     const std::chrono::milliseconds limit = buildTimeLimit;
@@ -214,12 +220,21 @@ std::vector<std::string> Form1::compileScreensaver(const fs::path& script, const
     if (const std::error_code moved = handover::replaceFile(output, target))
         fail("The screensaver file cannot be saved as " + inQuotes(target) + ": " + moved.message() + ".");
 
-    // The screensaver stands, but without the pictures or sounds it could not find.
-    const std::vector<std::string> missing = missingMedia(outcome);
-    if (missing.empty()) return {kCompiled};
-    std::string list;
-    for (const std::string& file : missing) list += "\n" + file;
-    return {kCompiled, "These media files were missing; the screensaver shows or plays nothing in their place:" + list};
+    // The screensaver stands, but without the pictures or sounds it could not find, and
+    // without the pictures it will not be able to read.
+    std::string report;
+    auto name = [&](const std::string& heading, const std::vector<std::string>& files) {
+        if (files.empty()) return;
+        report += (report.empty() ? "" : "\n\n") + heading;
+        for (const std::string& file : files) report += "\n" + file;
+    };
+    name("These media files were missing; the screensaver shows or plays nothing in their place:",
+         missingMedia(outcome));
+    name("These pictures cannot be read as pictures (damaged, or of another format); the screensaver cannot "
+         "show them:",
+         unreadablePictures(folder, pictures));
+    if (report.empty()) return {kCompiled};
+    return {kCompiled, report};
 }
 
 }  // namespace editor

@@ -19,6 +19,8 @@ namespace {
 constexpr const char* kTemplateName = "defaultAnimated.scc";
 constexpr const char* kTemplatePicture = "defaultSprite.png";
 constexpr const char* kTutorialFolder = "Tutorial";
+// The debug information of the kit's programs, which debuggers look for beside them.
+constexpr const char* kDebugFolder = ".debug";
 
 fs::path canonicalFolder(const fs::path& folder) {
     std::error_code error;
@@ -38,7 +40,8 @@ bool within(const fs::path& folder, const fs::path& root) {
 
 bool isKitFile(const fs::path& programFolder, const fs::path& file, const std::vector<std::string>& coreFiles) {
     const fs::path folder = file.parent_path();
-    if (within(folder, programFolder / kTutorialFolder)) return true;
+    for (const char* kitFolder : {kTutorialFolder, kDebugFolder})
+        if (within(folder, programFolder / kitFolder)) return true;
     std::error_code error;
     if (!fs::equivalent(folder.empty() ? fs::path(".") : folder, programFolder, error) &&
         canonicalFolder(folder) != canonicalFolder(programFolder))
@@ -46,7 +49,7 @@ bool isKitFile(const fs::path& programFolder, const fs::path& file, const std::v
     const std::string name = file.filename().string();
     if (handover::isHandOverName(name) || getExtension(name) == kCoreDescriptorExtension) return true;
     for (const char* needed : {handover::kCompilerName, forms::kProgramTitle, kTemplateName, kTemplatePicture,
-                               RecentFilesList::kFileName, kTutorialFolder, forms::kMediaModuleName})
+                               RecentFilesList::kFileName, kTutorialFolder, kDebugFolder, forms::kMediaModuleName})
         if (name == needed) return true;
     return std::find(coreFiles.begin(), coreFiles.end(), name) != coreFiles.end();
 }

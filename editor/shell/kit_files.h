@@ -10,8 +10,8 @@ namespace editor {
 
 // Whether `file` is (or would replace) a file the kit needs: in the program folder the
 // hand-over names (any case), the compiler, the editor, the player cores `coreFiles` and every
-// core descriptor, the template and its picture, the recent-files list and the tutorial folder
-// with all it holds.
+// core descriptor, the template and its picture, the recent-files list, and the tutorial and
+// debug-information folders with all they hold.
 bool isKitFile(const std::filesystem::path& programFolder, const std::filesystem::path& file,
                const std::vector<std::string>& coreFiles);
 

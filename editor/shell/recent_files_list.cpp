@@ -1,18 +1,19 @@
 #include "editor/shell/recent_files_list.h"
 
+#include "editor/shell/file_replacement.h"
+
 #include "editor/forms/vb_errors.h"
 
-#include <fstream>
-#include <iterator>
+#include <cerrno>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace editor {
 
-bool readTextLines(const std::filesystem::path& file, std::vector<std::string>& lines) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return false;
-    lines.clear();
+std::vector<std::string> textLines(const std::string& bytes) {
+    std::vector<std::string> lines;
     std::string line;
     bool pending = false;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -28,25 +29,59 @@ bool readTextLines(const std::filesystem::path& file, std::vector<std::string>& 
         }
     }
     if (pending) lines.push_back(line);
-    return true;
+    return lines;
 }
 
 namespace {
 
-void writeEmpty(const std::filesystem::path& file) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) forms::raise(forms::ErrorKind::FileAccess, "Path/File access error: " + file.string());
+// The list file's bytes when a plain file of at most kLargestFile bytes stands at its name.
+// The program folder may come from anywhere: a link there is not followed, and a pipe or a
+// device is never read (one would keep the editor waiting, the other fill its memory).
+// Otherwise nothing, with errno ENOENT when nothing stands at the name.
+std::optional<std::string> readListFile(const std::filesystem::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::optional<std::string> bytes;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+        static_cast<std::uintmax_t>(info.st_size) <= RecentFilesList::kLargestFile) {
+        // Read to the end, but never past the limit (the file may grow meanwhile).
+        std::string read(RecentFilesList::kLargestFile + 1, '\0');
+        std::size_t length = 0;
+        for (;;) {
+            const ssize_t got = ::read(fd, read.data() + length, read.size() - length);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) {
+                if (got == 0) bytes = read.substr(0, length);
+                break;
+            }
+            length += static_cast<std::size_t>(got);
+            if (length > RecentFilesList::kLargestFile) break;
+        }
+    }
+    ::close(fd);
+    errno = 0;
+    return bytes;
+}
+
+// A new, empty list file where none stands; one that came meanwhile is left alone.
+void createEmpty(const std::filesystem::path& file) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST)
+        forms::raise(forms::ErrorKind::FileAccess, "Path/File access error: " + file.string());
+    if (fd >= 0) ::close(fd);
 }
 
 }  // namespace
 
 void RecentFilesList::read() {
     entries_.clear();
-    std::vector<std::string> lines;
-    if (!readTextLines(file_, lines)) {
-        writeEmpty(file_);
+    const std::optional<std::string> bytes = readListFile(file_);
+    if (!bytes) {
+        if (errno == ENOENT) createEmpty(file_);
         return;
     }
+    const std::vector<std::string> lines = textLines(*bytes);
     std::size_t next = 0;
     int read = 0;
     while (next < lines.size() && read < kMaxEntries) {
@@ -62,10 +97,7 @@ void RecentFilesList::read() {
 void RecentFilesList::save() const {
     std::string text;
     for (const RecentEntry& e : entries_) text += e.title + "\r\n" + e.path + "\r\n";
-    std::ofstream out(file_, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) forms::raise(forms::ErrorKind::FileAccess, "Path/File access error: " + file_.string());
+    replaceFileContents(file_, text, LinkAtName::Replace);
 }
 
 bool RecentFilesList::add(const std::string& path, const std::string& title) {
@@ -86,7 +118,7 @@ void RecentFilesList::drop(int index) {
 
 void RecentFilesList::clear() {
     entries_.clear();
-    writeEmpty(file_);
+    save();
 }
 
 }  // namespace editor

@@ -85,44 +85,41 @@ bool isUnfinishedOutputName(std::string_view name) {
 }
 
 void removeCompilerLeftovers(const fs::path& programFolder) {
-    std::vector<fs::path> leftovers;
-    std::error_code error;
-    for (fs::directory_iterator it(programFolder, error), end; !error && it != end; it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        if (name.starts_with(kStagingPrefix) || isUnfinishedOutputName(name)) leftovers.push_back(it->path());
-    }
-    for (const fs::path& file : leftovers) fs::remove(file, error);
+    // What a running build holds (a compiler started from the console beside the editor's) stays.
+    program_folder::removeUnheldFiles(programFolder, [](std::string_view name) {
+        return name.starts_with(kStagingPrefix) || isUnfinishedOutputName(name);
+    });
 }
 
-void stageScript(const fs::path& programFolder, const fs::path& script) {
-    removeAllSpellings(programFolder, kScriptName);
-    fs::copy_file(script, programFolder / kScriptName, fs::copy_options::overwrite_existing);
+namespace {
+
+[[noreturn]] void copyFailed(const fs::path& from, const fs::path& to, int error) {
+    throw fs::filesystem_error("cannot copy", from, to, std::error_code(error, std::generic_category()));
 }
 
-void stageCore(const fs::path& programFolder, const std::string& coreFileName) {
-    removeAllSpellings(programFolder, kCoreName);
-    const fs::path from = programFolder / coreFileName;
-    const fs::path to = programFolder / kCoreName;
-    auto failed = [&](int error) {
-        throw fs::filesystem_error("cannot copy the core", from, to, std::error_code(error, std::generic_category()));
-    };
-
-    // The listing refused links already; opening without following keeps it so if the folder
-    // changed since.
-    const int in = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (in < 0) failed(errno == ELOOP ? EPERM : errno);
-    struct stat info {};
+// Opens `from` for reading, taking only a plain file (`info` tells of it): a pipe is not waited
+// on. `follow` says whether a link at the name is followed. Throws as copyIntoNewFile does.
+int openPlainFile(const fs::path& from, const fs::path& to, bool follow, struct stat& info) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW));
+    if (in < 0) copyFailed(from, to, errno == ELOOP ? EPERM : errno);
     const int statError = ::fstat(in, &info) != 0 ? errno : S_ISREG(info.st_mode) ? 0 : EPERM;
     if (statError != 0) {
         ::close(in);
-        failed(statError);
+        copyFailed(from, to, statError);
     }
-    // A fresh file: nothing planted under the hand-over name is written through.
+    ::fcntl(in, F_SETFL, ::fcntl(in, F_GETFL) & ~O_NONBLOCK);
+    return in;
+}
+
+// Copies the plain file open as `in` (closed here) to `to`, a new file: nothing planted under
+// that name is written through, and a name that stands already is an error. The copy gets
+// `mode`. Throws std::filesystem::filesystem_error, leaving no copy.
+void copyIntoNewFile(int in, const fs::path& from, const fs::path& to, mode_t mode) {
     const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (out < 0) {
         const int error = errno;
         ::close(in);
-        failed(error);
+        copyFailed(from, to, error);
     }
     int error = 0;
     char buffer[1 << 16];
@@ -140,14 +137,35 @@ void stageCore(const fs::path& programFolder, const std::string& coreFileName) {
         }
         if (error != 0) break;
     }
-    // The copy keeps the core's permissions: the screensaver file built from it is a program.
-    if (error == 0 && ::fchmod(out, info.st_mode & 07777) != 0) error = errno;
+    if (error == 0 && ::fchmod(out, mode) != 0) error = errno;
     if (::close(out) != 0 && error == 0) error = errno;
     ::close(in);
     if (error != 0) {
         ::unlink(to.c_str());
-        failed(error);
+        copyFailed(from, to, error);
     }
+}
+
+}  // namespace
+
+void stageScript(const fs::path& programFolder, const fs::path& script) {
+    removeAllSpellings(programFolder, kScriptName);
+    const fs::path to = programFolder / kScriptName;
+    // The user's script may be a link of the user's own, which is followed.
+    struct stat info {};
+    copyIntoNewFile(openPlainFile(script, to, true, info), script, to, S_IRUSR | S_IWUSR);
+}
+
+void stageCore(const fs::path& programFolder, const std::string& coreFileName) {
+    removeAllSpellings(programFolder, kCoreName);
+    const fs::path from = programFolder / coreFileName;
+    const fs::path to = programFolder / kCoreName;
+    // The listing refused links already; opening without following keeps it so if the folder
+    // changed since.
+    struct stat info {};
+    const int in = openPlainFile(from, to, false, info);
+    // The copy keeps the core's permissions: the screensaver file built from it is a program.
+    copyIntoNewFile(in, from, to, info.st_mode & 07777);
 }
 
 std::error_code replaceFile(const fs::path& source, const fs::path& target) {

@@ -35,11 +35,12 @@ void removeHandOverFiles(const std::filesystem::path& programFolder);
 bool isUnfinishedOutputName(std::string_view name);
 
 // Removes what a compiler that was stopped before it could clean up leaves in the program
-// folder: its media copies and its unfinished output.
+// folder: its media copies and its unfinished output, where no running build holds them.
 void removeCompilerLeftovers(const std::filesystem::path& programFolder);
 
-// Copies the script to the hand-over name, replacing every earlier spelling of it. Throws
-// std::filesystem::filesystem_error.
+// Copies the script to the hand-over name, replacing every earlier spelling of it. The copy
+// is a new file, made only where no name stands and never through a link; only a plain script
+// file is read. Throws std::filesystem::filesystem_error.
 void stageScript(const std::filesystem::path& programFolder, const std::filesystem::path& script);
 
 // Copies the core `coreFileName` of the program folder to the hand-over name; the core keeps

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fcntl.h>
 #include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -61,6 +65,24 @@ std::optional<fs::path> findIgnoringCase(const fs::path& folder, std::string_vie
 fs::path resolve(const fs::path& folder, std::string_view name)
 {
     return findIgnoringCase(folder, name).value_or(folder / name);
+}
+
+void removeUnheldFiles(const fs::path& folder, const std::function<bool(std::string_view)>& matches)
+{
+    std::vector<fs::path> candidates;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        if (matches(it->path().filename().string()))
+            candidates.push_back(it->path());
+    for (const fs::path& file : candidates) {
+        const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat info {};
+        if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(file.c_str());
+        ::close(fd);
+    }
 }
 
 } // namespace program_folder

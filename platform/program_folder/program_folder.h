@@ -3,6 +3,7 @@
 // meant to compare without regard to case ("defaultscript.scc" is "defaultScript.scc").
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -22,5 +23,11 @@ std::optional<std::filesystem::path> findIgnoringCase(const std::filesystem::pat
 // The path under which `name` lives in `folder`: an existing entry of that name in any case,
 // or else `folder / name`.
 std::filesystem::path resolve(const std::filesystem::path& folder, std::string_view name);
+
+// Removes the plain files of `folder` whose names `matches` takes and that no running program
+// holds. A program that makes such a file holds an exclusive lock (flock) on it while the file
+// lives, so whatever is unheld was left by one that was killed. Links and files of other kinds
+// are left alone, never followed or opened blocking.
+void removeUnheldFiles(const std::filesystem::path& folder, const std::function<bool(std::string_view)>& matches);
 
 } // namespace program_folder

@@ -4,6 +4,9 @@
 
 #include "script/file_transfer.h"
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 namespace {
 
 using namespace compiler_testing;
@@ -200,6 +203,47 @@ TEST_F(KelbrinTest, MissingMediaIsReportedAndTheBuildGoesOn)
     EXPECT_NE(saver.find("<image>brelquarnscrtemp_No Image.dat<end>"), std::string::npos);
     EXPECT_NE(saver.find("<image>brelquarnscrtemp_Folder.png<end>"), std::string::npos);
     EXPECT_EQ(leftovers(), std::vector<std::string>{"newScreensaver.scr"});
+}
+
+// Media that are no plain file: a pipe keeps whoever opens it waiting for a writer, a device
+// such as /dev/zero never ends. Each is a missing media file with an empty record, and the
+// build ends without writing more than its core and script need (the file size limit would
+// end it otherwise).
+TEST_F(KelbrinTest, MediaThatAreNoPlainFileAreMissingAndCopyNothing)
+{
+    struct Case {
+        const char* name;
+        std::string music;    // the show's music value
+        std::string picture;  // its one picture
+        const char* record;
+    };
+    ASSERT_EQ(mkfifo((media / "pipe.png").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", media / "zero.png");
+    ASSERT_EQ(mkfifo((media / "song.mp3").c_str(), 0600), 0);
+    const Case cases[] = {
+        {"Pipe", "|0", (media / "pipe.png").string(), "<image>brelquarnscrtemp_pipe.png<end>"},
+        {"Device", "|0", "/dev/zero", "<image>brelquarnscrtemp_zero.dat<end>"},
+        {"LinkToADevice", "|0", (media / "zero.png").string(), "<image>brelquarnscrtemp_zero.png<end>"},
+        {"PipeAsMusic", (media / "song.mp3").string() + "|1", "No+Image", "<image>brelquarnscrtemp_song.mp3<end>"},
+    };
+    struct rlimit oldLimit {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
+    struct rlimit limit = oldLimit;
+    limit.rlim_cur = std::min<rlim_t>(oldLimit.rlim_max, rlim_t{64} << 20);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(program / "defaultscript.scc", "\r\n[scrScript]&S&" + c.music + "&0&0&0&1&<Sprite>&A&" + c.picture +
+                                                     "&1&1&8&8&d&<Path>&1&1&P&<Point>&&0&100&0&1&1&&");
+        const auto result = compile(program.path());
+        EXPECT_FALSE(result.timedOut);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        const std::string missing = c.music == "|0" ? c.picture : c.music.substr(0, c.music.size() - 2);
+        EXPECT_NE(result.err.find("missing media file " + missing + ": "), std::string::npos) << result.err;
+        EXPECT_NE(readFile(program / "newScreensaver.scr").find(c.record), std::string::npos);
+        EXPECT_EQ(leftovers(), std::vector<std::string>{"newScreensaver.scr"});
+    }
+    setrlimit(RLIMIT_FSIZE, &oldLimit);
 }
 
 struct FailureCase {

@@ -1,6 +1,15 @@
+#include "compiler/staged_copy.h"
 #include "compiler/staging.h"
 
+#include "support/temp_folder.h"
+
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -34,6 +43,43 @@ TEST(StagingPlan, OneNamePerDistinctSource)
     EXPECT_EQ(b, "brelquarnscrtemp_ball_2.png");
     EXPECT_EQ(again, a);
     EXPECT_EQ(plan.files().size(), 2u);
+}
+
+// A staged copy in a shared program folder is open to others no more than its source, and is
+// locked while the build that made it keeps it, so that another build leaves it alone.
+TEST(StagedCopier, CopiesAreNoMoreOpenThanTheirSourceAndLockedWhileTheyLive)
+{
+    struct Case {
+        mode_t source;
+        mode_t copy;   // under the umask 022
+    };
+    const Case cases[] = {{0600, 0600}, {0400, 0600}, {0640, 0640}, {0604, 0604}, {0644, 0644}, {0666, 0644}};
+    const mode_t oldMask = ::umask(022);
+    testing_support::TempFolder folder;
+    StagedCopier copier;
+    std::vector<std::filesystem::path> copies;
+    for (const Case& c : cases) {
+        const std::string name = "pic" + std::to_string(c.source);
+        testing_support::writeFile(folder / (name + ".png"), "PNG bytes");
+        ::chmod((folder / (name + ".png")).c_str(), c.source);
+        const auto staged = folder / ("brelquarnscrtemp_" + name + ".png");
+        ASSERT_EQ(copier.copy(folder / (name + ".png"), staged).result, CopyResult::Copied) << name;
+        struct stat info {};
+        ASSERT_EQ(::stat(staged.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, c.copy) << std::oct << c.source;
+        EXPECT_EQ(testing_support::readFile(staged), "PNG bytes");
+        copies.push_back(staged);
+    }
+    ::umask(oldMask);
+    for (const auto& staged : copies) {
+        const int fd = ::open(staged.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        EXPECT_NE(flock(fd, LOCK_EX | LOCK_NB), 0) << staged;
+        ::close(fd);
+    }
+    copier.removeCopies();
+    for (const auto& staged : copies)
+        EXPECT_FALSE(std::filesystem::exists(staged)) << staged;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
-// A build stopped by SIGTERM or SIGINT removes what it made and ends by that signal; one
-// killed outright leaves its half-written screensaver file, which the next build removes.
+// A build stopped by SIGTERM, SIGINT or SIGHUP removes what it made and ends by that signal;
+// one killed outright leaves its half-written screensaver file and media copies, which the
+// next build removes, while it leaves alone what a running build holds.
 #include "kelbrin_fixture.h"
 
 #include <chrono>
@@ -13,6 +14,10 @@ namespace {
 using namespace compiler_testing;
 
 enum class Phase { Staging, Package };
+
+// A show of one text sprite: it stages nothing.
+const std::string kTextShow = "\r\n[scrScript]&S&|0&0&0&0&1&<Sprite>&Hi&Text&2&1&0&0&Arial&"
+                              "<Path>&1&1&P&<Point>&&0&100&0&1&2&&";
 
 struct StopCase {
     const char* name;
@@ -104,9 +109,9 @@ TEST_P(StoppedBuild, LeavesNothingBehind)
     std::cout << c.name << ": ended " << latency.count() << " ms after the signal\n";
 
     if (c.signal == SIGKILL) {
-        EXPECT_TRUE(holds(".newScreensaver.scr-"));
-        // The next build removes what the killed one left.
-        writeFile(program / "defaultscript.scc", handOver);
+        EXPECT_TRUE(holds(c.phase == Phase::Staging ? "brelquarnscrtemp_" : ".newScreensaver.scr-"));
+        // The next build removes what the killed one left, also when it builds another show.
+        writeFile(program / "defaultscript.scc", c.phase == Phase::Staging ? kTextShow : handOver);
         const auto next = compile(program.path());
         EXPECT_EQ(next.exitCode, 0) << next.err;
         EXPECT_EQ(leftovers(), std::vector<std::string>{"newScreensaver.scr"});
@@ -120,6 +125,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, StoppedBuild,
                       StopCase{"TermWhileWritingThePackage", SIGTERM, Phase::Package},
                       StopCase{"InterruptWhileStaging", SIGINT, Phase::Staging},
                       StopCase{"InterruptWhileWritingThePackage", SIGINT, Phase::Package},
+                      StopCase{"HangUpWhileStaging", SIGHUP, Phase::Staging},
+                      StopCase{"HangUpWhileWritingThePackage", SIGHUP, Phase::Package},
+                      StopCase{"KillWhileStaging", SIGKILL, Phase::Staging},
                       StopCase{"KillWhileWritingThePackage", SIGKILL, Phase::Package}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -127,21 +135,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, StoppedBuild,
 // names of other shapes, stay.
 TEST_F(KelbrinTest, RemovesOnlyStaleTemporaryFiles)
 {
-    writeFile(program / "defaultscript.scc", "\r\n[scrScript]&S&|0&0&0&0&1&<Sprite>&Hi&Text&2&1&0&0&Arial&"
-                                             "<Path>&1&1&P&<Point>&&0&100&0&1&2&&");
+    writeFile(program / "defaultscript.scc", kTextShow);
     const std::vector<std::string> stale = {".newScreensaver.scr-a1B2c3.part", ".newscreensaver.SCR-zzzzzz.part",
-                                            ".defaultScript.scc-Q9w8E7.part"};
-    const std::vector<std::string> kept = {".newScreensaver.scr-held00.part", ".newScreensaver.scr-a1B2c3.part.txt",
-                                           ".newScreensaver.scr-short.part", "newScreensaver.scr-a1B2c3.part"};
+                                            ".defaultScript.scc-Q9w8E7.part", "brelquarnscrtemp_sun.png",
+                                            "brelquarnscrtemp_ding.wav"};
+    // The first two are held by running builds.
+    const std::vector<std::string> kept = {".newScreensaver.scr-held00.part", "brelquarnscrtemp_moon.png",
+                                           ".newScreensaver.scr-a1B2c3.part.txt", ".newScreensaver.scr-short.part",
+                                           "newScreensaver.scr-a1B2c3.part", "Brelquarnscrtemp_sun.png"};
     for (const auto& name : stale)
         writeFile(program / name, "left by a killed build");
     for (const auto& name : kept)
         writeFile(program / name, "not ours to remove");
-    const int held = open((program / kept[0]).c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    std::vector<int> held;
+    for (int i = 0; i < 2; ++i) {
+        held.push_back(open((program / kept[i]).c_str(), O_RDONLY | O_CLOEXEC));
+        ASSERT_EQ(flock(held.back(), LOCK_EX), 0);
+    }
 
     const auto result = compile(program.path());
-    close(held);
+    for (const int fd : held)
+        close(fd);
     EXPECT_EQ(result.exitCode, 0) << result.err;
     for (const auto& name : stale)
         EXPECT_FALSE(fs::exists(program / name)) << name;

@@ -192,6 +192,56 @@ TEST_F(MakeScreensaver, MissingMediaFilesAreNamedAfterTheBuild) {
     expectCleanProgramFolder();
 }
 
+// A picture the screensaver will not be able to read is named after the build with the
+// missing ones, in the same message, as the player's loader tells it.
+TEST_F(MakeScreensaver, PicturesThatCannotBeReadAsPicturesAreNamedAfterTheBuild) {
+    ASSERT_NO_FATAL_FAILURE(start("echo 'Kelbrin: missing media file /gone/sun.png: No such file or directory' >&2\n"
+                                  "cat Ostrel.scr defaultscript.scc > newScreensaver.scr\n"));
+    struct Picture {
+        const char* file;
+        std::string bytes;
+        bool named;
+    };
+    const std::string png = readBytes(fs::path(BREL_EDITOR_RESOURCES) / "defaultSprite.png");
+    const Picture pictures[] = {
+        {"good.png", png, false},
+        {"cut.png", png.substr(0, png.size() / 2), true},  // its head whole, the rest gone
+        {"text.png", "these are no picture's bytes", true},
+        {"empty.jpg", "", true},
+        {"animated.png", "GIF89a" + std::string(7, '\1'), true},  // no format the player reads
+        {"sun.jpg", png, false},  // misnamed, but read by its bytes
+        {"text.png", "", true},                                // used twice, named once
+    };
+    std::string script = "\r\n[scrScript]&Night&|1&10&60&20&" + std::to_string(std::size(pictures) + 2) + "&";
+    int sprites = 0;
+    auto sprite = [&](const std::string& image) {
+        script += "<Sprite>&S" + std::to_string(++sprites) + "&" + image +
+                  "&5&1&64&64&Arial&<Path>&1&0&Path+1&<Point>&(0,0)&0&0&False&100&100&&";
+    };
+    for (const Picture& p : pictures) {
+        if (!p.bytes.empty() || !fs::exists(user / p.file)) writeBytes(user / p.file, p.bytes);
+        sprite((user / p.file).string());
+    }
+    sprite("/gone/sun.png");
+    sprite("Text");
+    writeBytes(user / "stars.scc", script);
+    session->answers.answerFile(user / "stars.scc");
+    session->frame->LAS_Click();
+    session->answers.answerFile(user / "stars.scr");
+    form->makeScreensaver_Click();
+    ASSERT_EQ(messages().size(), 2u) << lastMessage();
+    EXPECT_EQ(messages()[0].toStdString(), kCompiled);
+    std::string unreadable;
+    for (const Picture& p : pictures)
+        if (p.named && unreadable.find(p.file) == std::string::npos) unreadable += "\n" + (user / p.file).string();
+    EXPECT_EQ(messages()[1].toStdString(),
+              "These media files were missing; the screensaver shows or plays nothing in their place:\n"
+              "/gone/sun.png\n\n"
+              "These pictures cannot be read as pictures (damaged, or of another format); the screensaver cannot "
+              "show them:" + unreadable);
+    expectCleanProgramFolder();
+}
+
 struct FailureCase {
     const char* name;
     const char* compiler;  // shell text; empty: no compiler in the program folder
@@ -512,13 +562,15 @@ TEST_F(MakeScreensaver, RefusesTargetsAndScriptsThatTheProgramFolderNeeds) {
     ASSERT_NO_FATAL_FAILURE(start(markingCompiler(user / "ran")));
     ASSERT_NO_FATAL_FAILURE(loadScript());
     // The kit's own files: programs, hand-over names, descriptors, the template and its
-    // picture, the recent-files list and the tutorial.
+    // picture, the recent-files list, the tutorial and the debug information.
     writeBytes(program() / "Brel Screensaver Editor", "the editor");
     writeBytes(program() / "recentFiles.txt", "");
+    fs::create_directory(program() / ".debug");
+    writeBytes(program() / ".debug" / "Vantel.debug", "the core's debug information");
     for (const char* name : {"Vantel", "Kelbrin", "Ostrel.scr", "newscreensaver.scr", "defaultScript.scc",
                              "Brel Screensaver Editor", "defaultAnimated.scc", "defaultSprite.png", "vantel.core",
                              "w.core", "new.core", "recentFiles.txt", "Tutorial", "Tutorial/tutIndex.html",
-                             "Tutorial/new.scr"}) {
+                             "Tutorial/new.scr", ".debug", ".debug/Vantel.debug", ".debug/new.scr"}) {
         const bool existed = fs::exists(program() / name);
         const std::string before = fs::is_regular_file(program() / name) ? readBytes(program() / name) : "";
         session->answers.messages.clear();

@@ -4,6 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
 namespace {
 
 using editor::RecentEntry;
@@ -132,6 +140,89 @@ TEST(RecentFilesList, DropAndClear) {
     list.clear();
     EXPECT_TRUE(list.entries().empty());
     EXPECT_EQ(readBytes(folder / "recentFiles.txt"), "");
+}
+
+// The program folder may come from anywhere (downloaded, shared): what stands at the list's
+// name is read only when it is a plain file of a list's size, never followed, waited on or
+// read without end, and a save puts a new file in its place. Each case runs in a child
+// process, so that a read that waits or grows without end is ended and seen.
+TEST(RecentFilesList, WhatStandsAtTheNameIsNeverFollowedOrWaitedOnAsATable) {
+    namespace fs = std::filesystem;
+    const std::string kOtherList = "mine.scc\r\n/home/me/mine.scc\r\n";
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& list, const fs::path& elsewhere)> plant;
+        const char* elsewhereAfter;  // the file a link pointed at, afterwards; nullptr: none there
+    };
+    const Case cases[] = {
+        {"a link to another file",
+         [&](const fs::path& list, const fs::path& elsewhere) {
+             writeBytes(elsewhere, kOtherList);
+             fs::create_symlink(elsewhere, list);
+         },
+         "mine.scc\r\n/home/me/mine.scc\r\n"},
+        {"a link to no file",
+         [](const fs::path& list, const fs::path& elsewhere) { fs::create_symlink(elsewhere, list); }, nullptr},
+        {"a pipe", [](const fs::path& list, const fs::path&) { editor_test::makeFifo(list); }, nullptr},
+        {"a link to an endless device",
+         [](const fs::path& list, const fs::path&) { fs::create_symlink("/dev/zero", list); }, nullptr},
+        {"a plain file larger than any list",
+         [&](const fs::path& list, const fs::path&) { writeBytes(list, kOtherList + std::string(1 << 20, 'x')); },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder folder;
+        const fs::path file = folder / "recentFiles.txt";
+        const fs::path elsewhere = folder / "elsewhere.txt";
+        c.plant(file, elsewhere);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+#if !defined(__SANITIZE_ADDRESS__)
+            // A read without end fails here instead of filling the machine's memory.
+            const rlimit memory{rlim_t{512} << 20, rlim_t{512} << 20};
+            setrlimit(RLIMIT_AS, &memory);
+#endif
+            try {
+                RecentFilesList list(file);
+                list.read();
+                if (!list.entries().empty()) _exit(1);
+                list.add("/n/new.scc", "new.scc");
+                list.save();
+                _exit(0);
+            } catch (...) {
+                _exit(2);
+            }
+        }
+        // Only a read that waits on the pipe comes anywhere near this.
+        int status = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (waitpid(child, &status, WNOHANG) != child) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                kill(child, SIGKILL);
+                waitpid(child, &status, 0);
+                ADD_FAILURE() << "the list was still being read after a minute";
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (!WIFEXITED(status)) {
+            ADD_FAILURE() << "ended by signal " << WTERMSIG(status);
+            continue;
+        }
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "1: entries read from it, 2: an error";
+        // Read only when a plain file stands there now, or the test would wait or read on.
+        if (!fs::is_regular_file(fs::symlink_status(file))) {
+            ADD_FAILURE() << "no plain file at the name after a save";
+            continue;
+        }
+        EXPECT_EQ(readBytes(file), "new.scc\r\n/n/new.scc\r\n");
+        if (c.elsewhereAfter)
+            EXPECT_EQ(readBytes(elsewhere), c.elsewhereAfter);
+        else
+            EXPECT_FALSE(fs::exists(fs::symlink_status(elsewhere)));
+    }
 }
 
 }  // namespace

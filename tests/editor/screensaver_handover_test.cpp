@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <chrono>
 
 #include <filesystem>
 #include <string>
@@ -61,6 +65,24 @@ TEST(StageScript, ReplacesEverySpellingWithOneCopy) {
     EXPECT_EQ(readBytes(user / "stars.scc"), "the script");
 
     EXPECT_THROW(handover::stageScript(program.path(), user / "missing.scc"), fs::filesystem_error);
+}
+
+// The copy is made only where no name stands: a link that stays under the hand-over name
+// (here behind a newer spelling that cannot be removed, a folder) is an error, never written
+// through.
+TEST(StageScript, NeverWritesThroughALinkThatStaysUnderTheHandOverName) {
+    ScratchFolder program;
+    ScratchFolder user;
+    ScratchFolder home;
+    writeBytes(home / "keep.txt", "keep me");
+    fs::last_write_time(home / "keep.txt", fs::file_time_type::clock::now() - std::chrono::hours(1));
+    fs::create_symlink(home / "keep.txt", program / "defaultscript.scc");
+    fs::create_directory(program / "DefaultScript.scc");
+    writeBytes(program / "DefaultScript.scc" / "inside", "x");
+    writeBytes(user / "stars.scc", "the script");
+    EXPECT_THROW(handover::stageScript(program.path(), user / "stars.scc"), fs::filesystem_error);
+    EXPECT_EQ(readBytes(home / "keep.txt"), "keep me");
+    EXPECT_TRUE(fs::is_symlink(program / "defaultscript.scc"));
 }
 
 TEST(StageCore, CopiesTheCoreWhichKeepsItsOwnNameAndRunBit) {
@@ -122,12 +144,17 @@ TEST(RemoveCompilerLeftovers, RemovesOnlyTheCompilersMediaCopiesAndUnfinishedOut
                              ".newScreensaver.scr-a1B2c3.partial", ".stars.scr-a1B2c3.part",
                              ".newScreensaver.scr-a1-2c3.part", "newScreensaver.scr-a1B2c3.part"})
         writeBytes(program / name, name);
+    // A copy that a running build holds (a compiler started beside the editor's) stays.
+    writeBytes(program / "brelquarnscrtemp_held.png", "held");
+    const int held = ::open((program / "brelquarnscrtemp_held.png").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
     handover::removeCompilerLeftovers(program.path());
+    ::close(held);
     EXPECT_EQ(namesIn(program.path()),
               (std::vector<std::string>{".newScreensaver.scr-a1-2c3.part", ".newScreensaver.scr-a1B2c3.partial",
                                         ".newScreensaver.scr-abc.part", ".stars.scr-a1B2c3.part", "Vantel",
-                                        "my_brelquarnscrtemp_keep", "newScreensaver.scr-a1B2c3.part",
-                                        "star.png"}));
+                                        "brelquarnscrtemp_held.png", "my_brelquarnscrtemp_keep",
+                                        "newScreensaver.scr-a1B2c3.part", "star.png"}));
 }
 
 TEST(ReplaceFile, RenamesOverAnExistingTarget) {
