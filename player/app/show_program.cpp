@@ -166,8 +166,11 @@ int runShow(const std::filesystem::path& screensaverFile)
     int status = 1;
     try {
         folder = MediaFolder::create();
-        if (folder.ok())
+        if (folder.ok()) {
             guardShowFolder(folder.path());
+            // Left by players killed outright together with their guards; ours is locked.
+            removeStaleShowFolders(folder.path().parent_path());
+        }
         status = playShow(screensaverFile, folder);
     } catch (const std::exception& error) {
         // Out of memory or the like: the show ends, in order, with its files removed.
