@@ -414,6 +414,112 @@ TEST(PngDecoder, EveryPixelIsAsStoredInABufferThatWasNotClearedFirst)
     }
 }
 
+// A PNG of any colour type, depth, gamma and interlacing, its samples from a fixed noise.
+struct PngKind {
+    int colourType;
+    int depth;
+    bool transparentColour;   // a tRNS chunk (a palette's with varied alphas)
+    png_fixed_point gamma;    // 0: no gAMA chunk
+    bool interlaced;
+};
+
+Bytes pngOfKind(const PngKind& kind, int width, int height)
+{
+    Bytes file;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(
+        png, &file,
+        [](png_structp p, png_bytep data, png_size_t length) {
+            auto* out = static_cast<Bytes*>(png_get_io_ptr(p));
+            out->insert(out->end(), data, data + length);
+        },
+        nullptr);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), kind.depth,
+                 kind.colourType, kind.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    const int entries = 1 << std::min(kind.depth, 8);
+    std::vector<png_color> palette;
+    std::vector<png_byte> alphas;
+    for (int i = 0; i < entries; ++i) {
+        palette.push_back(png_color{static_cast<png_byte>(i * 37), static_cast<png_byte>(255 - i * 11),
+                                    static_cast<png_byte>(i * 101)});
+        alphas.push_back(static_cast<png_byte>(i * 53));
+    }
+    if (kind.colourType == PNG_COLOR_TYPE_PALETTE)
+        png_set_PLTE(png, info, palette.data(), entries);
+    if (kind.transparentColour) {
+        png_color_16 colour{};
+        colour.gray = colour.red = static_cast<png_uint_16>(kind.depth == 16 ? 0x1234 : 1);
+        colour.green = colour.blue = colour.red;
+        if (kind.colourType == PNG_COLOR_TYPE_PALETTE)
+            png_set_tRNS(png, info, alphas.data(), entries / 2, nullptr);
+        else
+            png_set_tRNS(png, info, nullptr, 0, &colour);
+    }
+    if (kind.gamma != 0)
+        png_set_gAMA_fixed(png, info, kind.gamma);
+    png_write_info(png, info);
+    const int channels = png_get_channels(png, info);
+    const std::size_t rowBytes = (static_cast<std::size_t>(width) * channels * kind.depth + 7) / 8;
+    std::vector<png_byte> pixels(rowBytes * static_cast<std::size_t>(height));
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = static_cast<png_byte>((i * 2654435761u) >> 13);
+    std::vector<png_bytep> rows;
+    for (int y = 0; y < height; ++y)
+        rows.push_back(pixels.data() + static_cast<std::size_t>(y) * rowBytes);
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return file;
+}
+
+// Row by row, every colour type, depth, gamma and interlacing gives the pixels libpng's own
+// whole-image reader gives for them.
+TEST(PngDecoder, RowByRowEveryKindReadsAsLibpngsWholeImageReader)
+{
+    const int G = PNG_COLOR_TYPE_GRAY, GA = PNG_COLOR_TYPE_GRAY_ALPHA, RGB = PNG_COLOR_TYPE_RGB,
+              RGBA = PNG_COLOR_TYPE_RGB_ALPHA, P = PNG_COLOR_TYPE_PALETTE;
+    const PngKind kinds[] = {
+        {G, 1, false, 0, false},      {G, 2, false, 0, true},       {G, 4, true, 0, false},
+        {G, 8, false, 0, false},      {G, 8, true, 45455, true},    {G, 16, false, 0, false},
+        {G, 16, true, 100000, false}, {GA, 8, false, 0, true},      {GA, 16, false, 45455, false},
+        {RGB, 8, false, 0, false},    {RGB, 8, true, 80000, false}, {RGB, 16, false, 0, true},
+        {RGB, 16, false, 100000, false}, {RGB, 16, true, 45000, false}, {RGB, 16, false, 0, false},
+        {RGBA, 16, false, 0, true}, {G, 16, false, 0, true}, {RGB, 8, false, 0, true}, {RGBA, 8, false, 0, false},
+        {RGBA, 8, false, 100000, true}, {RGBA, 16, false, 0, false}, {RGBA, 16, false, 100000, false},
+        {P, 1, false, 0, false},      {P, 2, true, 0, false},       {P, 4, false, 0, true},
+        {P, 8, true, 45455, false},   {P, 8, true, 0, true},
+    };
+    for (const PngKind& kind : kinds) {
+        const std::string what = "colour type " + std::to_string(kind.colourType) + ", depth " +
+                                 std::to_string(kind.depth) + (kind.transparentColour ? ", tRNS" : "") +
+                                 ", gamma " + std::to_string(kind.gamma) + (kind.interlaced ? ", interlaced" : "");
+        const Bytes file = pngOfKind(kind, 13, 7);
+        // The reference reads the same pixels stored without interlacing: libpng's whole-image
+        // reader takes 16-bit interlaced samples otherwise than the same samples stored plainly.
+        PngKind plain = kind;
+        plain.interlaced = false;
+        const Bytes plainFile = pngOfKind(plain, 13, 7);
+        png_image reference;
+        std::memset(&reference, 0, sizeof reference);
+        reference.version = PNG_IMAGE_VERSION;
+        ASSERT_TRUE(png_image_begin_read_from_memory(&reference, plainFile.data(), plainFile.size())) << what;
+        reference.format = PNG_FORMAT_RGBA;
+        std::vector<std::uint8_t> expected(PNG_IMAGE_SIZE(reference));
+        ASSERT_TRUE(png_image_finish_read(&reference, nullptr, expected.data(), 0, nullptr)) << what;
+        const auto image = platform::decodePng(file);
+        ASSERT_TRUE(image) << what;
+        ASSERT_EQ(image->width, 13) << what;
+        ASSERT_EQ(image->height, 7) << what;
+        const auto differ = std::mismatch(expected.begin(), expected.end(), image->rgba.begin(), image->rgba.end());
+        EXPECT_TRUE(differ.first == expected.end())
+            << what << ": byte " << (differ.first - expected.begin()) << " is "
+            << (differ.second != image->rgba.end() ? int(*differ.second) : -1) << ", libpng gives "
+            << (differ.first != expected.end() ? int(*differ.first) : -1);
+    }
+}
+
 TEST(JpegDecoder, ReadsColoursCloselyAndRefusesDamagedData)
 {
     std::vector<std::uint8_t> rgb;
