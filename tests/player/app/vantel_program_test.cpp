@@ -15,8 +15,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <png.h>
 #include <random>
+#include <sys/file.h>
 #include <sys/inotify.h>
 #include <fcntl.h>
 #include <fstream>
@@ -775,85 +775,8 @@ private:
     int files_ = 0;
 };
 
-// A show of one image sprite ("big.png", at (0, 0), 100 x 100) on the background kBackground,
-// as the script region of a package: the line break after the core, then the script.
-const std::string kHostileScript =
-    "\r\n[scrScript]&Test&none&32&64&160&1&<Sprite>&big&C:\\art\\big.png&0&1&100&100&none&"
-    "<Path>&1&1&path1&<Point>&(0,0,null)&0&0&0&100&100&&";
-
-// A PNG of 8192 x 8192 RGBA pixels (256 MiB once decoded) in a few hundred kilobytes: every
-// row alike, each stored as its difference to the one above.
-std::string hugePng()
-{
-    std::string file;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_set_write_fn(
-        png, &file,
-        [](png_structp p, png_bytep data, png_size_t length) {
-            static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<const char*>(data), length);
-        },
-        nullptr);
-    constexpr int kSide = 8192;
-    png_set_IHDR(png, info, kSide, kSide, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_filter(png, 0, PNG_FILTER_UP);
-    png_set_compression_level(png, 1);
-    png_write_info(png, info);
-    std::vector<png_byte> row(kSide * 4);
-    for (std::size_t i = 0; i < row.size(); ++i)
-        row[i] = static_cast<png_byte>(i * 7);
-    for (int y = 0; y < kSide; ++y)
-        png_write_row(png, row.data());
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return file;
-}
-
-enum class Hostile { AmpersandScript, TailWithoutInterpreter, MillionRecords, HugePicture };
-
 constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
-
-// A screensaver of the program followed by one of the packages a hostile hand may make,
-// written in pieces (the long tail as a hole).
-void writeHostilePackage(const fs::path& file, Hostile kind)
-{
-    fs::copy_file(kVantel, file, fs::copy_options::overwrite_existing);
-    {
-        std::ofstream out(file, std::ios::binary | std::ios::app);
-        switch (kind) {
-        case Hostile::AmpersandScript: {
-            // A script of 100 MB of "&": a hundred million empty tokens.
-            out << "\r\n[scrScript]&";
-            const std::string block(kMiB, '&');
-            for (int i = 0; i < 100; ++i)
-                out << block;
-            out << "[interpreter]<image>begin.jpg<end>";
-            break;
-        }
-        case Hostile::TailWithoutInterpreter:
-            out << kHostileScript;
-            break;
-        case Hostile::MillionRecords: {
-            out << kHostileScript << "[interpreter]<image>begin.jpg<end>";
-            std::string records;
-            char record[32];
-            for (int i = 0; i < 1000000; ++i) {
-                std::snprintf(record, sizeof record, "<image>r%07d.png<end>", i);
-                records += record;
-            }
-            out << records;
-            break;
-        }
-        case Hostile::HugePicture:
-            out << kHostileScript << "[interpreter]<image>begin.jpg<end><image>big.png" << hugePng() << "<end>";
-            break;
-        }
-    }
-    if (kind == Hostile::TailWithoutInterpreter)
-        fs::resize_file(file, fs::file_size(file) + (std::uint64_t{1} << 30));   // 1 GiB of zeros, no "[interpreter]"
-    fs::permissions(file, fs::perms::owner_all);
-}
+using testshow::Hostile;
 
 // The moments of the tests' stops: random, and told with the seed, so that a failure can be
 // run again as it was.
@@ -883,7 +806,7 @@ TEST_F(ProgramRun, APackageWhoseScriptRegionPassesItsLimitIsNeverReadWhole)
     for (const Hostile kind : {Hostile::AmpersandScript, Hostile::TailWithoutInterpreter}) {
         const std::string name = kind == Hostile::AmpersandScript ? "a script of 100 MB of &" : "a tail of 1 GiB";
         const fs::path program = root_ / "show.scr";
-        writeHostilePackage(program, kind);
+        testshow::writeHostilePackage(kVantel, program, kind);
         const std::uint64_t core = fs::file_size(kVantel);
         for (const int signal : {0, SIGTERM, SIGINT, SIGHUP}) {
             const std::string what = name + (signal ? ", signal " + std::to_string(signal) : ", no signal");
@@ -907,7 +830,7 @@ TEST_F(ProgramRun, AMillionRecordsTheScriptDoesNotNameAreNeverWritten)
 {
     ASSERT_TRUE(x_.start(1024, 768));
     const fs::path program = root_ / "show.scr";
-    writeHostilePackage(program, Hostile::MillionRecords);
+    testshow::writeHostilePackage(kVantel, program, Hostile::MillionRecords);
     {
         ShowFolderCreations made(root_ / "tmp");
         ASSERT_TRUE(made.watching());
@@ -954,7 +877,7 @@ TEST_F(ProgramRun, AStopWhileA256MiBPictureIsDecodedLeavesTheRestOfItUndecoded)
 {
     ASSERT_TRUE(x_.start(1024, 768));
     const fs::path program = root_ / "show.scr";
-    writeHostilePackage(program, Hostile::HugePicture);
+    testshow::writeHostilePackage(kVantel, program, Hostile::HugePicture);
     for (const int stop : {SIGTERM, SIGINT, SIGHUP, 0}) {
         const std::string what = stop ? "signal " + std::to_string(stop) : std::string("a key");
         // Caught while between a sixteenth and three quarters of the picture is decoded; a run
@@ -1039,6 +962,55 @@ TEST_F(ProgramRun, ASignalDuringTheStartOfAShowWithA256MiBPictureRecordLeavesThe
     expectOrderlyEnd(ending, "signal once the show is up");
     EXPECT_LT(ending.bytesRead, kRecord + 64 * kMiB) << "the record was read more than once";
     EXPECT_TRUE(fs::is_empty(root_ / "user"));
+}
+
+// Show folders left by players killed outright with their guards go at the next start; the
+// folder of a player still running (it holds the folder's lock) stays, as does anything that
+// only looks like one.
+TEST_F(ProgramRun, AStartRemovesTheShowFoldersNoRunningPlayerHolds)
+{
+    ASSERT_TRUE(x_.start(1024, 768));
+    const fs::path stale = root_ / "tmp" / "vantel-show-Stale0";
+    const fs::path held = root_ / "tmp" / "vantel-show-Held00";
+    const fs::path linked = root_ / "tmp" / "vantel-show-Linked";
+    for (const fs::path& folder : {stale, held}) {
+        fs::create_directories(folder);
+        std::ofstream(folder / "tempScript.scc") << "script";
+        std::ofstream(folder / "red.png") << "picture";
+    }
+    fs::create_directory_symlink(root_ / "user", linked);
+    std::ofstream(root_ / "user" / "mine.txt") << "mine";
+    // The running player holding its folder: a process with the folder locked.
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t holder = fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        const int fd = open(held.c_str(), O_RDONLY | O_DIRECTORY);
+        flock(fd, LOCK_EX);
+        (void)!write(ready[1], "r", 1);
+        pause();
+        _exit(0);
+    }
+    char byte;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    close(ready[0]);
+    close(ready[1]);
+
+    ASSERT_NO_FATAL_FAILURE(launch(build(rectangleShow())));
+    ASSERT_NO_FATAL_FAILURE(waitForShow());
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(held / "red.png"));
+    EXPECT_TRUE(fs::is_symlink(linked));
+    EXPECT_TRUE(fs::exists(root_ / "user" / "mine.txt"));
+    ASSERT_TRUE(x_.xdotool("key space"));
+    EXPECT_EQ(waitForExit(5s), 0);
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    EXPECT_TRUE(fs::exists(held / "red.png"));
+    fs::remove_all(held);
+    fs::remove(linked);
+    EXPECT_TRUE(nothingLeftInTemporaryFolder());
 }
 
 class ProgramDiesOn : public ProgramRun, public ::testing::WithParamInterface<int> {};
