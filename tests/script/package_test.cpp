@@ -1,5 +1,6 @@
 #include "script/effects.h"
 #include "script/script_processor.h"
+#include "support/process_io.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -278,18 +279,6 @@ TEST(Package, CompileScreensaverBuildsFromTheProgramFoldersCore)
     EXPECT_NE(saver.find("[interpreter]<image>begin.jpg<end><image>pic.jpgJPEGDATA<end>"), std::string::npos);
 }
 
-// Bytes this process has read so far, through read() and its kin.
-std::uint64_t bytesRead()
-{
-    std::ifstream io("/proc/self/io");
-    std::string key;
-    std::uint64_t value = 0;
-    while (io >> key >> value)
-        if (key == "rchar:")
-            return value;
-    return 0;
-}
-
 // The script region is read only up to its limit: a package whose "[interpreter]" lies past
 // it has no script and no media, and the bytes past the limit are never read.
 TEST(Package, TheScriptRegionIsReadOnlyUpToItsLimit)
@@ -319,9 +308,9 @@ TEST(Package, TheScriptRegionIsReadOnlyUpToItsLimit)
             ASSERT_EQ(ScriptProcessor::appendImages(file, {(source / "a.png").string()}, {"a.png"}, kRecordMarker,
                                                     kUnusedEndMarker),
                       0);
-        const std::uint64_t before = bytesRead();
+        const std::uint64_t before = testing_support::bytesReadBySelf();
         ScriptProcessor::extractPackage(file, target.path());
-        const std::uint64_t read = bytesRead() - before;
+        const std::uint64_t read = testing_support::bytesReadBySelf() - before;
         if (c.scriptRead) {
             EXPECT_EQ(readFile(target / "tempScript.scc"), "[scrScript]&none&|1&255&255&255&0&") << c.what;
             EXPECT_EQ(readFile(target / "a.png"), "picture") << c.what;
@@ -377,9 +366,11 @@ TEST(Package, OnlyTheRecordsTheScriptsFilterTakesAreWritten)
                     expected.push_back(name);
             std::sort(expected.begin(), expected.end());
             EXPECT_EQ(filesIn(target.path()), expected) << c.what << ", blocks of " << block;
-            for (const std::string& name : c.taken)
-                if (fs::exists(source / name))
+            for (const std::string& name : c.taken) {
+                if (fs::exists(source / name)) {
                     EXPECT_EQ(readFile(target / name), readFile(source / name)) << c.what << ": " << name;
+                }
+            }
         }
     }
 }

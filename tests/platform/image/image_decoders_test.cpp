@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <unistd.h>
 
@@ -363,8 +364,11 @@ TEST(PngDecoder, ReadsAlphaAndPaletteTransparency)
     EXPECT_FALSE(platform::decodeImage(truncated));
 }
 
-// A PNG written row by row, interlaced (Adam7) or not, 8-bit RGBA.
-Bytes pngWithRows(int width, int height, const std::vector<std::uint8_t>& rgba, bool interlaced)
+// A PNG of `samples` (rows of the colour type's channels at the depth, each row starting on a
+// byte), interlaced (Adam7) or not; `chunks` adds the chunks that go before the image.
+Bytes pngOfSamples(int width, int height, int depth, int colourType, bool interlaced,
+                   const std::vector<png_byte>& samples,
+                   const std::function<void(png_structp, png_infop)>& chunks = {})
 {
     Bytes file;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -376,17 +380,26 @@ Bytes pngWithRows(int width, int height, const std::vector<std::uint8_t>& rgba, 
             out->insert(out->end(), data, data + length);
         },
         nullptr);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_RGBA, interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), depth, colourType,
+                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    if (chunks)
+        chunks(png, info);
     png_write_info(png, info);
+    const std::size_t rowBytes = samples.size() / static_cast<std::size_t>(height);
     std::vector<png_bytep> rows;
     for (int y = 0; y < height; ++y)
-        rows.push_back(const_cast<png_bytep>(rgba.data()) + static_cast<std::size_t>(y) * width * 4);
+        rows.push_back(const_cast<png_bytep>(samples.data()) + static_cast<std::size_t>(y) * rowBytes);
     png_write_image(png, rows.data());
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return file;
+}
+
+// A PNG written row by row, interlaced (Adam7) or not, 8-bit RGBA.
+Bytes pngWithRows(int width, int height, const std::vector<std::uint8_t>& rgba, bool interlaced)
+{
+    return pngOfSamples(width, height, 8, PNG_COLOR_TYPE_RGBA, interlaced, rgba);
 }
 
 // The decoder writes straight into a buffer that holds whatever the memory held before: every
@@ -425,19 +438,6 @@ struct PngKind {
 
 Bytes pngOfKind(const PngKind& kind, int width, int height)
 {
-    Bytes file;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_set_write_fn(
-        png, &file,
-        [](png_structp p, png_bytep data, png_size_t length) {
-            auto* out = static_cast<Bytes*>(png_get_io_ptr(p));
-            out->insert(out->end(), data, data + length);
-        },
-        nullptr);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), kind.depth,
-                 kind.colourType, kind.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     const int entries = 1 << std::min(kind.depth, 8);
     std::vector<png_color> palette;
     std::vector<png_byte> alphas;
@@ -446,32 +446,30 @@ Bytes pngOfKind(const PngKind& kind, int width, int height)
                                     static_cast<png_byte>(i * 101)});
         alphas.push_back(static_cast<png_byte>(i * 53));
     }
-    if (kind.colourType == PNG_COLOR_TYPE_PALETTE)
-        png_set_PLTE(png, info, palette.data(), entries);
-    if (kind.transparentColour) {
-        png_color_16 colour{};
-        colour.gray = colour.red = static_cast<png_uint_16>(kind.depth == 16 ? 0x1234 : 1);
-        colour.green = colour.blue = colour.red;
-        if (kind.colourType == PNG_COLOR_TYPE_PALETTE)
-            png_set_tRNS(png, info, alphas.data(), entries / 2, nullptr);
-        else
-            png_set_tRNS(png, info, nullptr, 0, &colour);
-    }
-    if (kind.gamma != 0)
-        png_set_gAMA_fixed(png, info, kind.gamma);
-    png_write_info(png, info);
-    const int channels = png_get_channels(png, info);
+    const int channels = kind.colourType == PNG_COLOR_TYPE_RGB_ALPHA ? 4
+                         : kind.colourType == PNG_COLOR_TYPE_RGB     ? 3
+                         : kind.colourType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
+                                                                        : 1;
     const std::size_t rowBytes = (static_cast<std::size_t>(width) * channels * kind.depth + 7) / 8;
-    std::vector<png_byte> pixels(rowBytes * static_cast<std::size_t>(height));
-    for (std::size_t i = 0; i < pixels.size(); ++i)
-        pixels[i] = static_cast<png_byte>((i * 2654435761u) >> 13);
-    std::vector<png_bytep> rows;
-    for (int y = 0; y < height; ++y)
-        rows.push_back(pixels.data() + static_cast<std::size_t>(y) * rowBytes);
-    png_write_image(png, rows.data());
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return file;
+    std::vector<png_byte> samples(rowBytes * static_cast<std::size_t>(height));
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<png_byte>((i * 2654435761u) >> 13);
+    return pngOfSamples(width, height, kind.depth, kind.colourType, kind.interlaced, samples,
+                        [&](png_structp png, png_infop info) {
+                            if (kind.colourType == PNG_COLOR_TYPE_PALETTE)
+                                png_set_PLTE(png, info, palette.data(), entries);
+                            if (kind.transparentColour) {
+                                png_color_16 colour{};
+                                colour.gray = colour.red = static_cast<png_uint_16>(kind.depth == 16 ? 0x1234 : 1);
+                                colour.green = colour.blue = colour.red;
+                                if (kind.colourType == PNG_COLOR_TYPE_PALETTE)
+                                    png_set_tRNS(png, info, alphas.data(), entries / 2, nullptr);
+                                else
+                                    png_set_tRNS(png, info, nullptr, 0, &colour);
+                            }
+                            if (kind.gamma != 0)
+                                png_set_gAMA_fixed(png, info, kind.gamma);
+                        });
 }
 
 // Row by row, every colour type, depth, gamma and interlacing gives the pixels libpng's own

@@ -3,6 +3,7 @@
 // looked for between them. What was read is told by the process's own read counter.
 
 #include "image_builders.h"
+#include "support/process_io.h"
 #include "platform/image/image.h"
 
 #include <gtest/gtest.h>
@@ -21,18 +22,6 @@ namespace {
 constexpr std::uint64_t kMiB = 1024 * 1024;
 // What reading the counter itself adds to it.
 constexpr std::uint64_t kCounterReads = 1024;
-
-// Bytes this process has read so far, through read() and its kin.
-std::uint64_t bytesRead()
-{
-    std::ifstream io("/proc/self/io");
-    std::string key;
-    std::uint64_t value = 0;
-    while (io >> key >> value)
-        if (key == "rchar:")
-            return value;
-    return 0;
-}
 
 // A 2 x 2 PNG; what follows it in a file is not looked at by the decoder.
 Bytes smallPng()
@@ -84,9 +73,9 @@ TEST(ImageFile, TheHeaderIsReadFirstTheBodyInBlocksAndOnlyWhatCanBeAPicture)
         writeFile(file, c.head, c.size);
         int asks = 0;
         const std::function<bool()> stop = [&] { return c.stopAfterAsks >= 0 && asks++ >= c.stopAfterAsks; };
-        const std::uint64_t before = bytesRead();
+        const std::uint64_t before = testing_support::bytesReadBySelf();
         const auto image = platform::loadImageFile(file, stop);
-        const std::uint64_t read = bytesRead() - before;
+        const std::uint64_t read = testing_support::bytesReadBySelf() - before;
         EXPECT_EQ(image.has_value(), c.decoded) << c.what;
         if (image) {
             EXPECT_EQ(image->width, 2) << c.what;
@@ -156,9 +145,9 @@ TEST(ImageFile, PngAndJpegAreReadRowByRowAndAStopLeavesTheRestUnread)
         for (const int row : {kHeight / 4, kHeight / 2}) {
             std::uint64_t asked = 0;
             const std::function<bool()> stop = [&] { return asked++ >= static_cast<std::uint64_t>(row); };
-            const std::uint64_t before = bytesRead();
+            const std::uint64_t before = testing_support::bytesReadBySelf();
             const auto image = platform::loadImageFile(file, stop);
-            const std::uint64_t read = bytesRead() - before;
+            const std::uint64_t read = testing_support::bytesReadBySelf() - before;
             EXPECT_FALSE(image) << format.name << " stopped at row " << row;
             EXPECT_LE(asked, static_cast<std::uint64_t>(row) + 2) << format.name << " stopped at row " << row;
             // Rows up to the stop (blocks asked about too make them fewer), one block read ahead.

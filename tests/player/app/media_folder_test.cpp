@@ -1,4 +1,5 @@
 #include "player/app/media_folder.h"
+#include "support/folder_lock_holder.h"
 
 #include <gtest/gtest.h>
 
@@ -136,19 +137,8 @@ TEST_F(MediaFolderTest, AFolderOfARunningPlayerIsNeverRemoved)
     ASSERT_TRUE(own.ok());
     std::ofstream(own.path() / "a.png") << "x";
     const fs::path otherFolder = staleFolder(base_, "vantel-show-Other0");
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t other = fork();
-    ASSERT_GE(other, 0);
-    if (other == 0) {
-        const int fd = open(otherFolder.c_str(), O_RDONLY | O_DIRECTORY);
-        flock(fd, LOCK_EX);
-        (void)!write(ready[1], "r", 1);
-        pause();
-        _exit(0);
-    }
-    char byte;
-    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    testing_support::FolderLockHolder other(otherFolder);
+    ASSERT_TRUE(other.holding());
     const fs::path stale = staleFolder(base_, "vantel-show-Stale0");
 
     EXPECT_EQ(removeStaleShowFolders(base_), 1);
@@ -157,10 +147,7 @@ TEST_F(MediaFolderTest, AFolderOfARunningPlayerIsNeverRemoved)
     EXPECT_FALSE(fs::exists(stale));
 
     // Once that player is gone outright, its folder is stale too.
-    kill(other, SIGKILL);
-    waitpid(other, nullptr, 0);
-    close(ready[0]);
-    close(ready[1]);
+    other.end();
     EXPECT_EQ(removeStaleShowFolders(base_), 1);
     EXPECT_FALSE(fs::exists(otherFolder));
     EXPECT_TRUE(fs::exists(own.path() / "a.png"));

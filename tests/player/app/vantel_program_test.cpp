@@ -1,6 +1,7 @@
 // The real player program on shows built with the script library after a copy of it,
 // each run on an X server of its own and ended with real input.
 
+#include "support/folder_lock_holder.h"
 #include "support/private_x_server.h"
 #include "support/sanitizers.h"
 #include "support/wait_until.h"
@@ -981,21 +982,8 @@ TEST_F(ProgramRun, AStartRemovesTheShowFoldersNoRunningPlayerHolds)
     fs::create_directory_symlink(root_ / "user", linked);
     std::ofstream(root_ / "user" / "mine.txt") << "mine";
     // The running player holding its folder: a process with the folder locked.
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t holder = fork();
-    ASSERT_GE(holder, 0);
-    if (holder == 0) {
-        const int fd = open(held.c_str(), O_RDONLY | O_DIRECTORY);
-        flock(fd, LOCK_EX);
-        (void)!write(ready[1], "r", 1);
-        pause();
-        _exit(0);
-    }
-    char byte;
-    ASSERT_EQ(read(ready[0], &byte, 1), 1);
-    close(ready[0]);
-    close(ready[1]);
+    testing_support::FolderLockHolder holder(held);
+    ASSERT_TRUE(holder.holding());
 
     ASSERT_NO_FATAL_FAILURE(launch(build(rectangleShow())));
     ASSERT_NO_FATAL_FAILURE(waitForShow());
@@ -1005,8 +993,7 @@ TEST_F(ProgramRun, AStartRemovesTheShowFoldersNoRunningPlayerHolds)
     EXPECT_TRUE(fs::exists(root_ / "user" / "mine.txt"));
     ASSERT_TRUE(x_.xdotool("key space"));
     EXPECT_EQ(waitForExit(5s), 0);
-    kill(holder, SIGKILL);
-    waitpid(holder, nullptr, 0);
+    holder.end();
     EXPECT_TRUE(fs::exists(held / "red.png"));
     fs::remove_all(held);
     fs::remove(linked);
