@@ -296,6 +296,8 @@ protected:
     Ending waitForEnding(std::chrono::milliseconds limit)
     {
         Ending ending;
+        if (pid_ <= 0)
+            return ending;
         const auto deadline = std::chrono::steady_clock::now() + testing_support::stretched(limit);
         for (;;) {
             siginfo_t info = {};
@@ -856,20 +858,24 @@ TEST_F(ProgramRun, AMillionRecordsTheScriptDoesNotNameAreNeverWritten)
     }
 }
 
-// The resident bytes of the running program's decoded picture (the one mapping of at least
-// 256 MiB), or -1 while there is none.
+// The resident bytes of the running program's decoded picture, or -1 while there is none: of
+// the mappings of 256 MiB and the few pages an allocator adds (AddressSanitizer's own regions
+// of that size are not resident), the one most resident.
 std::int64_t pictureResident(pid_t pid)
 {
     std::ifstream smaps("/proc/" + std::to_string(pid) + "/smaps");
     std::string line;
     bool large = false;
+    std::int64_t most = -1;
     while (std::getline(smaps, line)) {
-        if (line.rfind("Size:", 0) == 0)
-            large = std::strtoull(line.c_str() + 5, nullptr, 10) >= 256 * 1024;
-        else if (large && line.rfind("Rss:", 0) == 0)
-            return static_cast<std::int64_t>(std::strtoull(line.c_str() + 4, nullptr, 10)) * 1024;
+        if (line.rfind("Size:", 0) == 0) {
+            const std::uint64_t kib = std::strtoull(line.c_str() + 5, nullptr, 10);
+            large = kib >= 256 * 1024 && kib <= 260 * 1024;
+        } else if (large && line.rfind("Rss:", 0) == 0) {
+            most = std::max(most, static_cast<std::int64_t>(std::strtoull(line.c_str() + 4, nullptr, 10)) * 1024);
+        }
     }
-    return -1;
+    return most;
 }
 
 // A picture of 8192 x 8192 is decoded row by row: a stop signal, or a key, while it is being
