@@ -96,8 +96,8 @@ int main(int argc, char** argv)
         int mostMs;   // signals come at a random moment up to this long after the handler is set
     };
     const Package packages[] = {
-        {"script of 100 MB of \"&\"", testshow::Hostile::AmpersandScript, 1500},
-        {"1 GiB tail without \"[interpreter]\"", testshow::Hostile::TailWithoutInterpreter, 1500},
+        {"script of 100 MB of \"&\"", testshow::Hostile::AmpersandScript, 700},
+        {"1 GiB tail without \"[interpreter]\"", testshow::Hostile::TailWithoutInterpreter, 700},
         {"1,000,000 empty records", testshow::Hostile::MillionRecords, 2500},
         {"8192 x 8192 picture", testshow::Hostile::HugePicture, 2500},
     };
