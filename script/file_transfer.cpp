@@ -211,26 +211,32 @@ std::string_view BlockReader::at(std::uint64_t offset, std::size_t least)
     return std::string_view(data_ + (offset - start_), static_cast<std::size_t>(start_ + length_ - offset));
 }
 
-std::uint64_t BlockReader::find(std::string_view needle, std::uint64_t offset, std::string* passed)
+std::uint64_t BlockReader::find(std::string_view needle, std::uint64_t offset, std::string* passed,
+                                std::uint64_t limit)
 {
+    const std::uint64_t bound = limit > UINT64_MAX - offset ? UINT64_MAX : offset + limit;
+    // Appends the passed bytes from `from` on, none at or past the bound.
+    auto pass = [&](std::string_view bytes, std::uint64_t from) {
+        if (passed != nullptr && from < bound)
+            passed->append(bytes.substr(0, static_cast<std::size_t>(std::min<std::uint64_t>(bytes.size(), bound - from))));
+    };
     for (;;) {
         const std::string_view window = at(offset, std::max<std::size_t>(needle.size(), 1));
         const std::size_t found = findInBytes(window, needle);
         if (found != std::string_view::npos) {
-            if (passed != nullptr)
-                passed->append(window.substr(0, found));
-            return offset + found;
+            pass(window.substr(0, found), offset);
+            return offset + found < bound ? offset + found : std::string_view::npos;
         }
         if (window.size() < needle.size() || endsAt(offset, window.size())) {
-            if (passed != nullptr)
-                passed->append(window);
+            pass(window, offset);
             return std::string_view::npos;
         }
         // The last bytes may begin a needle that the next window completes.
         const std::size_t step = window.size() - (needle.size() - 1);
-        if (passed != nullptr)
-            passed->append(window.substr(0, step));
+        pass(window.substr(0, step), offset);
         offset += step;
+        if (offset >= bound)
+            return std::string_view::npos;
     }
 }
 

@@ -77,9 +77,10 @@ public:
     // Whether the reading is to end: asked of `stop` now, and true from then on.
     bool stopped();
 
-    // The first `needle` from `offset` on, or npos; the bytes passed over are appended to
-    // `passed` when one is given.
-    std::uint64_t find(std::string_view needle, std::uint64_t offset, std::string* passed = nullptr);
+    // The first `needle` from `offset` on that begins within `limit` bytes of it, or npos; the
+    // bytes passed over (no more than `limit`) are appended to `passed` when one is given.
+    std::uint64_t find(std::string_view needle, std::uint64_t offset, std::string* passed = nullptr,
+                       std::uint64_t limit = UINT64_MAX);
 
 private:
     void fill(std::uint64_t offset);

@@ -302,14 +302,20 @@ bool writeRecordFile(const fs::path& file, std::string_view data)
     return ::close(out) == 0 && written;
 }
 
-// Writes a whole chunk whose name is a bare file name; others are skipped.
-void writeChunk(std::string_view chunk, RecordFiles& files)
+// Whether a record of this name is written: a bare file name the filter (if any) takes.
+bool wanted(std::string_view name, const RecordFilter& filter)
+{
+    return isSafeRecordName(name) && (!filter || filter(name));
+}
+
+// Writes a whole chunk whose name is a bare file name the filter takes; others are skipped.
+void writeChunk(std::string_view chunk, RecordFiles& files, const RecordFilter& filter = {})
 {
     if (chunk.size() <= kNameStart)
         return;
     const std::size_t nameEnd = nameEndOf(chunk, true);
     const std::string_view name = chunk.substr(kNameStart, nameEnd - kNameStart);
-    if (isSafeRecordName(name))
+    if (wanted(name, filter))
         files.writeWhole(name, chunk.substr(nameEnd));
 }
 
@@ -356,7 +362,7 @@ std::uint64_t streamToClose(BlockReader& in, std::uint64_t at, RecordFiles* out)
 
 // Writes every record of the package from `at` on, reading the bytes once, in blocks, and
 // writing each record straight from them.
-void extractRecords(BlockReader& in, std::uint64_t at, RecordFiles& files)
+void extractRecords(BlockReader& in, std::uint64_t at, RecordFiles& files, const RecordFilter& filter)
 {
     const std::string_view openPrefix = kRecordMarker.substr(0, 3);
     bool first = true;
@@ -382,7 +388,7 @@ void extractRecords(BlockReader& in, std::uint64_t at, RecordFiles& files)
             const std::string_view chunk = head.substr(0, static_cast<std::size_t>(close));
             // The empty dummy record only ever served to close a chunk left open by the core.
             if (!(first && chunk == std::string("image>").append(kDummyRecordName)))
-                writeChunk(chunk, files);
+                writeChunk(chunk, files, filter);
             first = false;
             at = chunkStart + close + kRecordEnd.size();
             continue;
@@ -394,7 +400,7 @@ void extractRecords(BlockReader& in, std::uint64_t at, RecordFiles& files)
         const std::string_view known = head.substr(0, reliable);
         const std::size_t nameEnd = nameEndOf(known, false);
         const bool named =
-            nameEnd != std::string_view::npos && isSafeRecordName(known.substr(kNameStart, nameEnd - kNameStart));
+            nameEnd != std::string_view::npos && wanted(known.substr(kNameStart, nameEnd - kNameStart), filter);
         if (named)
             files.begin(known.substr(kNameStart, nameEnd - kNameStart));
         const std::uint64_t dataStart = chunkStart + (nameEnd != std::string_view::npos ? nameEnd : kNameStart);
@@ -411,11 +417,13 @@ void extractRecords(BlockReader& in, std::uint64_t at, RecordFiles& files)
 }
 
 // The script (from the last "[sc" before the first "[interpreter]" after the executable
-// image, whitespace dropped) into "tempScript.scc", then the records.
-void extractFrom(BlockReader& in, std::uint64_t start, const fs::path& folder, RecordFiles& files)
+// image, whitespace dropped) into "tempScript.scc", then the records. A package whose
+// "[interpreter]" lies further than kMaxScriptRegion past the image has no script.
+void extractFrom(BlockReader& in, std::uint64_t start, const fs::path& folder, RecordFiles& files,
+                 const RecordChooser& chooser = {})
 {
     std::string region;
-    const std::uint64_t interpreter = in.find(kInterpreterMarker, start, &region);
+    const std::uint64_t interpreter = in.find(kInterpreterMarker, start, &region, kMaxScriptRegion);
     std::string script;
     if (interpreter != std::string_view::npos) {
         const std::size_t scriptStart = region.rfind("[sc");
@@ -425,19 +433,21 @@ void extractFrom(BlockReader& in, std::uint64_t start, const fs::path& folder, R
                     script += c;
     }
     writeRecordFile(folder / kExtractedScriptName, script);
-    if (interpreter != std::string_view::npos)
-        extractRecords(in, interpreter + kInterpreterMarker.size(), files);
+    const RecordFilter filter = chooser ? chooser(script) : RecordFilter();
+    if (interpreter != std::string_view::npos && !in.stopped())
+        extractRecords(in, interpreter + kInterpreterMarker.size(), files, filter);
 }
 
 } // namespace
 
-bool ScriptProcessor::extractPackage(const fs::path& screensaverFile, const fs::path& folder, const StopCheck& stop)
+bool ScriptProcessor::extractPackage(const fs::path& screensaverFile, const fs::path& folder, const StopCheck& stop,
+                                     const RecordChooser& chooser)
 {
-    return extractPackageInBlocks(screensaverFile, folder, BlockReader::kBlockSize, stop);
+    return extractPackageInBlocks(screensaverFile, folder, BlockReader::kBlockSize, stop, chooser);
 }
 
 bool extractPackageInBlocks(const fs::path& screensaverFile, const fs::path& folder, std::size_t blockSize,
-                            const StopCheck& stop)
+                            const StopCheck& stop, const RecordChooser& chooser)
 {
     // Straight from the file: read once, in large blocks, each record written from them on a
     // thread of its own while the next block is read.
@@ -458,7 +468,7 @@ bool extractPackageInBlocks(const fs::path& screensaverFile, const fs::path& fol
         const ssize_t got = pread(in.descriptor(), scratch.data(), length, static_cast<off_t>(at));
         return std::string_view(scratch.data(), got > 0 ? static_cast<std::size_t>(got) : 0);
     });
-    extractFrom(in, start, folder, files);
+    extractFrom(in, start, folder, files, chooser);
     return !in.failed() && !in.stopped();
 }
 

@@ -11,6 +11,12 @@
 #include <string_view>
 #include <vector>
 
+// Which records of a package extraction writes, by name (a bare file name).
+using RecordFilter = std::function<bool(std::string_view name)>;
+// Told a package's script (as extraction writes it) before its records are read; the filter
+// it gives chooses the records (all of them when it gives none).
+using RecordChooser = std::function<RecordFilter(std::string_view script)>;
+
 // The two questions that building a screensaver in one call asks of its user.
 struct CompileDialogs {
     // "Would you like to compile your screensaver using the DirectX version?"; true for Yes.
@@ -32,13 +38,17 @@ public:
     std::string outputFile = "screensaver1.scr";
     std::string corePath;
     Slideshow slideshow;
+    // Asked now and then while a script is read (a hostile one holds millions of tokens):
+    // once it says so the read ends with nothing read and errorFlag 1, as for a defect.
+    StopCheck stop;
 
     // --- reading ---------------------------------------------------------------------
     // Reads the script file; a file that cannot be read counts as a defective script.
     void inputScript(const std::filesystem::path& fileName);
     // Reads a script held in memory (the bytes of a script file).
     void inputScriptText(std::string_view raw);
-    static std::vector<std::string> tokenizeScript(std::string_view text);
+    // The tokens; `stop` ends the work early (the tokens so far are returned).
+    static std::vector<std::string> tokenizeScript(std::string_view text, const StopCheck& stop = {});
     std::vector<ScriptSprite> parseSpriteScript(std::vector<std::string> tokens);
     Slideshow parseSlideshowScript(std::vector<std::string> tokens);
     // The library's debug log; switched off.
@@ -81,8 +91,11 @@ public:
     // Writes the package's script as "tempScript.scc" and each record as a file, all into
     // `folder`; returns false when the screensaver file could not be read, or when `stop`
     // ended the extraction early (records whole by then stay, the one being written goes).
+    // `chooser`, when given, is told the script before any record is read, and the filter it
+    // gives decides which records are written.
     static bool extractPackage(const std::filesystem::path& screensaverFile,
-                               const std::filesystem::path& folder, const StopCheck& stop = {});
+                               const std::filesystem::path& folder, const StopCheck& stop = {},
+                               const RecordChooser& chooser = {});
     static void extractPackageBytes(std::string_view bytes, const std::filesystem::path& folder);
     static void extractImages(const std::filesystem::path& file, std::string_view opener,
                               std::string_view closer, const std::filesystem::path& folder);
@@ -112,6 +125,13 @@ inline constexpr std::string_view kUnusedEndMarker = "</image>";
 inline constexpr std::string_view kDummyRecordName = "begin.jpg";
 inline constexpr std::string_view kExtractedScriptName = "tempScript.scc";
 
+// Longest stretch between the executable image and "[interpreter]" that extraction reads as
+// the script region. The editor writes some fifty bytes a point and a few hundred a sprite:
+// a show of a thousand sprites on paths of a hundred points each stays under 8 MiB. Beyond
+// that the package has no script (and so no show), rather than a region gathered into memory
+// whole, however large.
+inline constexpr std::uint64_t kMaxScriptRegion = std::uint64_t{8} << 20;
+
 // Where the package appended to an executable begins: the end of the executable image
 // for an ELF file (so the program's own marker literals are never read as records),
 // 0 for anything else.
@@ -123,4 +143,4 @@ bool isSafeRecordName(std::string_view name);
 // ScriptProcessor::extractPackage reading the file in blocks of `blockSize` bytes (at least
 // BlockReader::kLeastBlockSize); tests cross block boundaries often with small ones.
 bool extractPackageInBlocks(const std::filesystem::path& screensaverFile, const std::filesystem::path& folder,
-                            std::size_t blockSize, const StopCheck& stop = {});
+                            std::size_t blockSize, const StopCheck& stop = {}, const RecordChooser& chooser = {});

@@ -9,6 +9,17 @@
 
 namespace {
 
+// Whether the work is to end, asked every `period` steps (a power of two): often enough to
+// end within milliseconds, seldom enough to cost nothing.
+template <std::size_t period>
+bool stopDue(const StopCheck& stop, std::size_t step)
+{
+    static_assert((period & (period - 1)) == 0);
+    return (step & (period - 1)) == 0 && stop && stop();
+}
+
+bool stopAsked(const StopCheck& stop) { return stop && stop(); }
+
 bool isScriptWhitespace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // The part of the text that holds the tokens: from the last "[" at position 1 or later,
@@ -69,16 +80,27 @@ void ScriptProcessor::inputScript(const std::filesystem::path& fileName)
 void ScriptProcessor::inputScriptText(std::string_view raw)
 {
     errorFlag = 0;
+    // A stopped read leaves nothing half read.
+    auto abandon = [this] {
+        errorFlag = 1;
+        sprites.clear();
+        slideshow = Slideshow();
+    };
     std::string text;
     text.reserve(raw.size());
-    for (char c : raw)
-        if (!isScriptWhitespace(c))
-            text += c;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        if (stopDue<65536>(stop, i))
+            return abandon();
+        if (!isScriptWhitespace(raw[i]))
+            text += raw[i];
+    }
 
     const std::string_view kept = cutScript(text);
     logMessage("Raw Script:");
     logMessage(kept);
-    std::vector<std::string> tokens = tokenizeScript(kept);
+    std::vector<std::string> tokens = tokenizeScript(kept, stop);
+    if (stopAsked(stop))
+        return abandon();
 
     if (!tokens.empty() && tokens[0] == kSlideshowMarker) {
         mode = 0;
@@ -87,13 +109,17 @@ void ScriptProcessor::inputScriptText(std::string_view raw)
         mode = 1;
         sprites = parseSpriteScript(std::move(tokens));
     }
+    if (stopAsked(stop))
+        abandon();
 }
 
-std::vector<std::string> ScriptProcessor::tokenizeScript(std::string_view text)
+std::vector<std::string> ScriptProcessor::tokenizeScript(std::string_view text, const StopCheck& stop)
 {
     std::vector<std::string> tokens;
     std::size_t start = 0;
     for (std::size_t at = text.find('&'); at != std::string_view::npos; at = text.find('&', start)) {
+        if (stopDue<4096>(stop, tokens.size()))
+            break;
         tokens.emplace_back(text.substr(start, at - start));
         start = at + 1;
     }
@@ -111,6 +137,8 @@ std::vector<ScriptSprite> ScriptProcessor::parseSpriteScript(std::vector<std::st
     std::vector<Group> spriteGroups, pathGroups, pointGroups;
     Group* current = nullptr;
     for (std::size_t i = 7; i < tokens.size(); ++i) {
+        if (stopDue<4096>(stop, i))
+            return {};
         std::string& token = tokens[i];
         if (token == "<Sprite>") {
             open = Open::Sprite;
@@ -135,6 +163,8 @@ std::vector<ScriptSprite> ScriptProcessor::parseSpriteScript(std::vector<std::st
     std::size_t pathIndex = 0;
     std::size_t pointIndex = 0;
     for (const Group& group : spriteGroups) {
+        if (stopDue<1024>(stop, result.size()))
+            return {};
         ScriptSprite sprite;
         sprite.name = item(group, 1, errorFlag);
         sprite.image = item(group, 2, errorFlag);
@@ -159,6 +189,8 @@ std::vector<ScriptSprite> ScriptProcessor::parseSpriteScript(std::vector<std::st
                     errorFlag = 1;
                     break;
                 }
+                if (stopDue<1024>(stop, pointIndex))
+                    return {};
                 const Group& pointGroup = pointGroups[pointIndex++];
                 ScriptPoint point;
                 point.effects = parseEffects(extractParenGroups(item(pointGroup, 0, errorFlag)));
@@ -186,6 +218,8 @@ Slideshow ScriptProcessor::parseSlideshowScript(std::vector<std::string> tokens)
     Slideshow show;
     show.count = tokens.size() > 6 ? toInt(tokens[6]) : 1;
     for (std::size_t i = 7; i < tokens.size(); i += 8) {
+        if (stopDue<1024>(stop, show.slides.size()))
+            return {};
         const Group group(tokens.begin() + static_cast<std::ptrdiff_t>(i),
                           tokens.begin() + static_cast<std::ptrdiff_t>(std::min(i + 8, tokens.size())));
         ScriptSlide slide;

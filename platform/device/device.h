@@ -9,6 +9,7 @@
 #include <glm/mat4x4.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 namespace platform {
@@ -78,6 +79,12 @@ public:
 
     // A texture of the image's size and pixels; 0 when it cannot be made.
     virtual TextureId createTexture(const Image& image) = 0;
+    // The same for a picture that may be large: `stop` is asked as its pixels go in, and once
+    // it says so no texture is made (0).
+    virtual TextureId createTextureUnlessStopped(const Image& image, const std::function<bool()>& stop)
+    {
+        return stop && stop() ? 0 : createTexture(image);
+    }
     virtual void releaseTexture(TextureId texture) = 0;
     virtual void setTexture(int stage, TextureId texture) = 0;
 

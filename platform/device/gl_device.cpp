@@ -264,12 +264,17 @@ void GlDevice::setTextureStageState(int stage, TextureStageState state, std::uin
 
 TextureId GlDevice::createTexture(const Image& image)
 {
+    return createTextureUnlessStopped(image, {});
+}
+
+TextureId GlDevice::createTextureUnlessStopped(const Image& image, const std::function<bool()>& stop)
+{
     if (image.width <= 0 || image.height <= 0)
         return 0;
     // A picture larger than a texture may be is drawn from a copy scaled down to fit.
     const ImageSize fit = fitTextureSize(image.width, image.height, maxTextureSide());
     if (fit.width != image.width || fit.height != image.height)
-        return createTexture(resampleImage(image, fit.width, fit.height));
+        return createTextureUnlessStopped(resampleImage(image, fit.width, fit.height), stop);
     flush();
     GLuint texture = 0;
     glGenTextures(1, &texture);
@@ -281,12 +286,32 @@ TextureId GlDevice::createTexture(const Image& image)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, image.rgba.data());
-    if (glGetError() != GL_NO_ERROR) {
+    auto discard = [&] {
         glDeleteTextures(1, &texture);
         glBindTexture(GL_TEXTURE_2D, texture_);
-        return 0;
+        return TextureId{0};
+    };
+    // The pixels go in bands of about 4 MiB, with a look for a stop between them: a picture of
+    // 256 MiB takes the software rasteriser half a second.
+    const std::size_t rowBytes = static_cast<std::size_t>(image.width) * 4;
+    const int band = static_cast<int>(std::max<std::size_t>(1, (std::size_t{4} << 20) / rowBytes));
+    if (band >= image.height) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     image.rgba.data());
+        if (glGetError() != GL_NO_ERROR)
+            return discard();
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        if (glGetError() != GL_NO_ERROR)
+            return discard();
+        for (int y = 0; y < image.height; y += band) {
+            if (stop && stop())
+                return discard();
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, image.width, std::min(band, image.height - y), GL_RGBA,
+                            GL_UNSIGNED_BYTE, image.pixel(0, y));
+            if (glGetError() != GL_NO_ERROR)
+                return discard();
+        }
     }
     glBindTexture(GL_TEXTURE_2D, texture_);
     return texture;

@@ -31,6 +31,7 @@ public:
     void setRenderState(RenderState state, std::uint32_t value) override;
     void setTextureStageState(int stage, TextureStageState state, std::uint32_t value) override;
     TextureId createTexture(const Image& image) override;
+    TextureId createTextureUnlessStopped(const Image& image, const std::function<bool()>& stop) override;
     void releaseTexture(TextureId texture) override;
     void setTexture(int stage, TextureId texture) override;
     bool setStreamSource(VertexBuffer* buffer) override;

@@ -71,8 +71,9 @@ ImageFormat sniffImageFormat(std::span<const std::uint8_t> bytes);
 // Decodes an image of any supported format; nothing for GIF, unknown or damaged data.
 std::optional<Image> decodeImage(std::span<const std::uint8_t> bytes);
 // Reads the file's first bytes and refuses what is no picture, or a file larger than any
-// picture within the pixel limit can be, before reading the rest; the rest is read in large
-// blocks, and `stop` is asked between them (nothing once it says so).
+// picture within the pixel limit can be, before reading the rest. PNG and JPEG files are
+// read through their decoders in blocks and decoded row by row, other formats read whole in
+// large blocks; `stop` is asked between blocks and rows (nothing once it says so).
 std::optional<Image> loadImageFile(const std::filesystem::path& file, const std::function<bool()>& stop = {});
 
 // The decoders, one per format; each refuses data it cannot read whole.

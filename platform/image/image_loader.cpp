@@ -1,6 +1,7 @@
 #include "platform/image/image.h"
 
 #include "platform/image/byte_reader.h"
+#include "platform/image/file_blocks.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -154,6 +155,35 @@ ssize_t readBlocks(int fd, std::uint8_t* at, std::size_t length, const std::func
 }
 } // namespace
 
+FileBlocks::FileBlocks(int fd, std::span<const std::uint8_t> head, const std::function<bool()>& stop)
+    : fd_(fd), head_(head), stop_(stop)
+{
+}
+
+bool FileBlocks::next(std::span<const std::uint8_t>& bytes)
+{
+    if (!head_.empty()) {
+        bytes = head_;
+        head_ = {};
+        return true;
+    }
+    if (stopped_ || (stop_ && stop_())) {
+        stopped_ = true;
+        return false;
+    }
+    if (!buffer_)
+        buffer_ = std::make_unique<std::uint8_t[]>(kBlockSize);
+    for (;;) {
+        const ssize_t got = ::read(fd_, buffer_.get(), kBlockSize);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        bytes = std::span<const std::uint8_t>(buffer_.get(), static_cast<std::size_t>(got));
+        return true;
+    }
+}
+
 std::optional<Image> loadImageFile(const std::filesystem::path& file, const std::function<bool()>& stop)
 {
     const FileDescriptor in(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
@@ -165,14 +195,23 @@ std::optional<Image> loadImageFile(const std::filesystem::path& file, const std:
         return std::nullopt;   // no picture the decoders take is that large
     try {
         // The header first: a file that is no picture is refused before its body is read.
-        PixelBytes bytes(static_cast<std::size_t>(size));
-        const ssize_t head = readBlocks(in.get(), bytes.data(), std::min<std::size_t>(kHeaderBytes, bytes.size()), stop);
-        if (head < 0)
+        PixelBytes head(std::min<std::size_t>(kHeaderBytes, static_cast<std::size_t>(size)));
+        const ssize_t headRead = readBlocks(in.get(), head.data(), head.size(), stop);
+        if (headRead < 0)
             return std::nullopt;
-        const ImageFormat format = sniffImageFormat(std::span(bytes.data(), static_cast<std::size_t>(head)));
+        const std::span<const std::uint8_t> headBytes(head.data(), static_cast<std::size_t>(headRead));
+        const ImageFormat format = sniffImageFormat(headBytes);
         if (format == ImageFormat::Unknown || format == ImageFormat::Gif)
             return std::nullopt;
-        std::size_t length = static_cast<std::size_t>(head);
+        // PNG and JPEG go through their decoders straight from the file, row by row.
+        if (format == ImageFormat::Png || format == ImageFormat::Jpeg) {
+            FileBlocks blocks(in.get(), headBytes, stop);
+            return format == ImageFormat::Png ? decodePngBlocks(blocks, stop) : decodeJpegBlocks(blocks, size, stop);
+        }
+        // The small decoders of the other formats take the whole file.
+        PixelBytes bytes(static_cast<std::size_t>(size));
+        std::copy(headBytes.begin(), headBytes.end(), bytes.begin());
+        std::size_t length = headBytes.size();
         if (length == kHeaderBytes) {
             const ssize_t body = readBlocks(in.get(), bytes.data() + length, bytes.size() - length, stop);
             if (body < 0)
@@ -181,6 +220,8 @@ std::optional<Image> loadImageFile(const std::filesystem::path& file, const std:
         }
         return decodeImage(std::span<const std::uint8_t>(bytes.data(), length));
     } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    } catch (const std::length_error&) {
         return std::nullopt;
     }
 }

@@ -1,3 +1,4 @@
+#include "platform/image/file_blocks.h"
 #include "platform/image/image.h"
 
 #include <csetjmp>
@@ -61,9 +62,63 @@ bool holdsItsBlocks(const jpeg_decompress_struct& info, std::size_t size)
     return static_cast<std::uint64_t>(size) * 8 >= blocks;
 }
 
-// Only trivially destructible locals live here: a libjpeg error jumps back into it.
-bool decodeInto(const std::uint8_t* data, std::size_t size, Image* image)
+// libjpeg's source of bytes for a file read through FileBlocks.
+struct BlockSource {
+    jpeg_source_mgr base;
+    FileBlocks* file;
+    JOCTET fakeEnd[2];
+};
+
+void initSource(j_decompress_ptr) {}
+void termSource(j_decompress_ptr) {}
+
+boolean fillInput(j_decompress_ptr info)
 {
+    auto* source = reinterpret_cast<BlockSource*>(info->src);
+    std::span<const std::uint8_t> bytes;
+    if (source->file->next(bytes)) {
+        source->base.next_input_byte = bytes.data();
+        source->base.bytes_in_buffer = bytes.size();
+        return TRUE;
+    }
+    if (source->file->stopped())
+        fail(reinterpret_cast<j_common_ptr>(info));
+    // The end of the file, as libjpeg's memory source meets it: a warning and an end marker.
+    WARNMS(info, JWRN_JPEG_EOF);
+    source->fakeEnd[0] = 0xFF;
+    source->fakeEnd[1] = JPEG_EOI;
+    source->base.next_input_byte = source->fakeEnd;
+    source->base.bytes_in_buffer = 2;
+    return TRUE;
+}
+
+void skipInput(j_decompress_ptr info, long count)
+{
+    jpeg_source_mgr* source = info->src;
+    while (count > static_cast<long>(source->bytes_in_buffer)) {
+        count -= static_cast<long>(source->bytes_in_buffer);
+        fillInput(info);
+    }
+    if (count > 0) {
+        source->next_input_byte += count;
+        source->bytes_in_buffer -= static_cast<std::size_t>(count);
+    }
+}
+
+// Where the decoder's bytes come from: a buffer in memory, or a file in blocks (then `size`
+// is the file's size) with a stop looked for between blocks and between rows.
+struct Input {
+    const std::uint8_t* data = nullptr;
+    std::size_t size = 0;
+    FileBlocks* file = nullptr;
+    const std::function<bool()>* stop = nullptr;
+};
+
+// Only trivially destructible locals live here: a libjpeg error jumps back into it.
+bool decodeInto(const Input* input, Image* image)
+{
+    BlockSource blocks;
+    const std::size_t size = input->size;
     jpeg_decompress_struct info;
     ErrorManager errors;
     jpeg_progress_mgr progress;
@@ -78,7 +133,19 @@ bool decodeInto(const std::uint8_t* data, std::size_t size, Image* image)
     jpeg_create_decompress(&info);
     info.mem->max_memory_to_use = kMaxLibraryMemory;
     info.progress = &progress;
-    jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+    if (input->file != nullptr) {
+        blocks.base.init_source = initSource;
+        blocks.base.fill_input_buffer = fillInput;
+        blocks.base.skip_input_data = skipInput;
+        blocks.base.resync_to_restart = jpeg_resync_to_restart;
+        blocks.base.term_source = termSource;
+        blocks.base.next_input_byte = nullptr;
+        blocks.base.bytes_in_buffer = 0;
+        blocks.file = input->file;
+        info.src = &blocks.base;
+    } else {
+        jpeg_mem_src(&info, input->data, static_cast<unsigned long>(size));
+    }
     jpeg_read_header(&info, TRUE);
     // The header's size is checked before libjpeg sets up anything for it.
     if (!imageSizeAllowed(info.image_width, info.image_height) || !holdsItsBlocks(info, size)) {
@@ -104,6 +171,8 @@ bool decodeInto(const std::uint8_t* data, std::size_t size, Image* image)
         (*info.mem->alloc_small)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
                                  info.output_width * static_cast<unsigned>(components)));
     while (info.output_scanline < info.output_height) {
+        if (input->stop != nullptr && *input->stop && (*input->stop)())
+            break;
         const int y = static_cast<int>(info.output_scanline);
         if (jpeg_read_scanlines(&info, &row, 1) != 1)
             break;
@@ -135,7 +204,17 @@ bool decodeInto(const std::uint8_t* data, std::size_t size, Image* image)
 std::optional<Image> decodeJpeg(std::span<const std::uint8_t> bytes)
 {
     Image image;
-    if (bytes.empty() || !decodeInto(bytes.data(), bytes.size(), &image))
+    const Input input{bytes.data(), bytes.size(), nullptr, nullptr};
+    if (bytes.empty() || !decodeInto(&input, &image))
+        return std::nullopt;
+    return image;
+}
+
+std::optional<Image> decodeJpegBlocks(FileBlocks& in, std::uint64_t fileSize, const std::function<bool()>& stop)
+{
+    Image image;
+    const Input input{nullptr, static_cast<std::size_t>(fileSize), &in, &stop};
+    if (fileSize == 0 || !decodeInto(&input, &image))
         return std::nullopt;
     return image;
 }

@@ -2,6 +2,9 @@
 
 #include "script/effects.h"
 
+#include <functional>
+#include <set>
+
 namespace {
 bool isTextSprite(const ScriptSprite& sprite)
 {
@@ -15,12 +18,52 @@ std::uint32_t backgroundColorOf(int red, int green, int blue)
            ((static_cast<std::uint32_t>(green) & 0xFFu) << 8) | (static_cast<std::uint32_t>(blue) & 0xFFu);
 }
 
+namespace {
+// The bare names of every media file the script's show uses: the pictures of its image
+// sprites, the sounds of their points and the music.
+std::set<std::string, std::less<>> mediaNamesOf(const ScriptProcessor& processor)
+{
+    std::set<std::string, std::less<>> names;
+    if (processor.mode != 1)
+        return names;   // only sprite shows are played
+    auto addSound = [&](const std::string& spec) {
+        const std::vector<std::string> parts = splitFirst(spec, '|');
+        if (!parts[0].empty())
+            names.insert(fileNameOf(parts[0]));
+    };
+    for (const ScriptSprite& sprite : processor.sprites) {
+        if (!isTextSprite(sprite))
+            names.insert(fileNameOf(sprite.image));
+        for (const ScriptPath& path : sprite.paths)
+            for (const ScriptPoint& point : path.points)
+                addSound(point.sound);
+    }
+    if (processor.music != "none")
+        addSound(processor.music);
+    return names;
+}
+} // namespace
+
 bool Player::load(const std::filesystem::path& screensaverFile, const std::filesystem::path& folder,
                   const StopCheck& stop)
 {
-    ScriptProcessor::extractPackage(screensaverFile, folder, stop);
-    processor.inputScript(folder / std::string(kExtractedScriptName));
-    if (processor.errorFlag == 1)
+    // The script comes before the records: it is read first, and only the records it names
+    // are written. A package of a million records the show never names costs no file.
+    processor.stop = stop;
+    bool scriptRead = false;
+    std::set<std::string, std::less<>> names;
+    ScriptProcessor::extractPackage(screensaverFile, folder, stop, [&](std::string_view script) -> RecordFilter {
+        processor.inputScriptText(script);
+        scriptRead = true;
+        if (processor.errorFlag == 1)
+            return [](std::string_view) { return false; };
+        names = mediaNamesOf(processor);
+        return [&names](std::string_view name) { return names.contains(name); };
+    });
+    processor.stop = {};
+    if (!scriptRead)
+        processor.errorFlag = 1;   // the screensaver file could not be read
+    if ((stop && stop()) || processor.errorFlag == 1)
         return false;
     if (processor.mode == 1) {
         document.sprites = processor.sprites;

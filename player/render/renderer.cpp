@@ -116,7 +116,7 @@ void Renderer::loadTexture(const std::string& name)
         // that could not be had.
         try {
             if (const auto image = platform::loadImageFile(file, stop_))
-                texture = device_->createTexture(*image);
+                texture = device_->createTextureUnlessStopped(*image, stop_);
         } catch (const std::exception&) {
             texture = 0;
         }

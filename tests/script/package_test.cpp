@@ -1,10 +1,13 @@
 #include "script/effects.h"
 #include "script/script_processor.h"
+#include "support/process_io.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <sys/wait.h>
 
 namespace {
@@ -274,6 +277,102 @@ TEST(Package, CompileScreensaverBuildsFromTheProgramFoldersCore)
     const std::string saver = readFile(folder / "saver.scr");
     EXPECT_EQ(saver.rfind("THE CORE\r\n[scrScript]&none&none&", 0), 0u);
     EXPECT_NE(saver.find("[interpreter]<image>begin.jpg<end><image>pic.jpgJPEGDATA<end>"), std::string::npos);
+}
+
+// The script region is read only up to its limit: a package whose "[interpreter]" lies past
+// it has no script and no media, and the bytes past the limit are never read.
+TEST(Package, TheScriptRegionIsReadOnlyUpToItsLimit)
+{
+    constexpr std::uint64_t kMiB = 1 << 20;
+    struct Case {
+        const char* what;
+        std::uint64_t padding;      // whitespace within the script, before its end
+        std::uint64_t sparseTail;   // zeros after the script instead of "[interpreter]" and records
+        bool scriptRead;
+        std::uint64_t mostRead;
+    };
+    const Case cases[] = {
+        {"a script just within the limit", kMaxScriptRegion - 4096, 0, true, kMaxScriptRegion + 4 * kMiB},
+        {"a script just past the limit", kMaxScriptRegion + 4096, 0, false, kMaxScriptRegion + 2 * kMiB},
+        {"a tail of 1 GiB without \"[interpreter]\"", 0, std::uint64_t{1} << 30, false, kMaxScriptRegion + 2 * kMiB},
+    };
+    for (const Case& c : cases) {
+        TempFolder source;
+        TempFolder target;
+        writeFile(source / "a.png", "picture");
+        const fs::path file = source / "show.scr";
+        writeFile(file, "CORE\r\n[scrScript]&none&|1&255&255&" + std::string(c.padding, ' ') + "255&0&");
+        if (c.sparseTail > 0)
+            fs::resize_file(file, fs::file_size(file) + c.sparseTail);
+        else
+            ASSERT_EQ(ScriptProcessor::appendImages(file, {(source / "a.png").string()}, {"a.png"}, kRecordMarker,
+                                                    kUnusedEndMarker),
+                      0);
+        const std::uint64_t before = testing_support::bytesReadBySelf();
+        ScriptProcessor::extractPackage(file, target.path());
+        const std::uint64_t read = testing_support::bytesReadBySelf() - before;
+        if (c.scriptRead) {
+            EXPECT_EQ(readFile(target / "tempScript.scc"), "[scrScript]&none&|1&255&255&255&0&") << c.what;
+            EXPECT_EQ(readFile(target / "a.png"), "picture") << c.what;
+        } else {
+            EXPECT_EQ(filesIn(target.path()), std::vector<std::string>{"tempScript.scc"}) << c.what;
+            EXPECT_EQ(readFile(target / "tempScript.scc"), "") << c.what;
+        }
+        EXPECT_LE(read, c.mostRead) << c.what;
+    }
+}
+
+// The script is told before any record is read; only the records the filter it gives takes
+// are written, whatever way the package is read.
+TEST(Package, OnlyTheRecordsTheScriptsFilterTakesAreWritten)
+{
+    TempFolder source;
+    writeFile(source / "a.png", "picture");
+    writeFile(source / "b.wav", "sound");
+    writeFile(source / "c.png", std::string(40000, 'c'));   // longer than a record's head
+    const fs::path file = source / "show.scr";
+    buildPackage(file, "CORE", {(source / "a.png").string(), (source / "b.wav").string(), (source / "c.png").string()},
+                 {"a.png", "b.wav", "c.png"});
+    struct Case {
+        const char* what;
+        std::vector<std::string> taken;
+    };
+    const Case cases[] = {
+        {"none", {}},
+        {"a short record", {"a.png"}},
+        {"a long record and another", {"b.wav", "c.png"}},
+        {"every record and a name without one", {"a.png", "b.wav", "c.png", "d.png"}},
+    };
+    for (const Case& c : cases) {
+        for (const std::size_t block : {std::size_t{0}, BlockReader::kLeastBlockSize}) {
+            TempFolder target;
+            std::string told;
+            int asked = 0;
+            const RecordChooser chooser = [&](std::string_view script) -> RecordFilter {
+                told = script;
+                ++asked;
+                return [&](std::string_view name) {
+                    return std::find(c.taken.begin(), c.taken.end(), name) != c.taken.end();
+                };
+            };
+            const bool read = block == 0 ? ScriptProcessor::extractPackage(file, target.path(), {}, chooser)
+                                         : extractPackageInBlocks(file, target.path(), block, {}, chooser);
+            ASSERT_TRUE(read) << c.what;
+            EXPECT_EQ(asked, 1) << c.what;
+            EXPECT_EQ(told, readFile(target / "tempScript.scc")) << c.what;
+            std::vector<std::string> expected = {"tempScript.scc"};
+            for (const std::string& name : c.taken)
+                if (fs::exists(source / name))
+                    expected.push_back(name);
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(filesIn(target.path()), expected) << c.what << ", blocks of " << block;
+            for (const std::string& name : c.taken) {
+                if (fs::exists(source / name)) {
+                    EXPECT_EQ(readFile(target / name), readFile(source / name)) << c.what << ": " << name;
+                }
+            }
+        }
+    }
 }
 
 } // namespace

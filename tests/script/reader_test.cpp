@@ -251,4 +251,79 @@ TEST(ScriptReader, TheOtherListKeepsItsContent)
     EXPECT_EQ(p.slideshow.slides.size(), 1u);
 }
 
+std::string repeated(std::string_view piece, int times)
+{
+    std::string text;
+    text.reserve(piece.size() * static_cast<std::size_t>(times));
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+struct LargeScript {
+    const char* name;
+    std::string text;
+    std::size_t sprites;
+    std::size_t points;   // of all sprites
+    std::size_t slides;
+};
+
+// Scripts of the shapes a hostile package may hold, each long in another phase of the read:
+// dropping whitespace, cutting tokens, grouping them, building sprites, points or slides.
+std::vector<LargeScript> largeScripts()
+{
+    const std::string header = "[scrScript]&n&m&1&2&3&0&";
+    return {
+        {"empty tokens", "[scrScript]&" + repeated("&", 200000), 0, 0, 0},
+        {"whitespace", "[scrScript]&" + std::string(1 << 20, ' ') + "n&m&1&2&3&0&", 0, 0, 0},
+        {"sprites", header + repeated("<Sprite>&A&a.png&1&0&1&1&d&", 50000), 50000, 0, 0},
+        {"points",
+         header + "<Sprite>&A&a.png&1&1&1&1&d&<Path>&50000&1&P&" + repeated("<Point>&(1,2)&0&100&0&1&1&&", 50000), 1,
+         50000, 0},
+        {"slides", "[scrScript]&[Slideshow]&S&m&1&2&3&50000&" + repeated("a.jpg&1&2&3&4&&t&u&", 50000), 0, 0, 50000},
+    };
+}
+
+std::size_t pointsOf(const ScriptProcessor& p)
+{
+    std::size_t n = 0;
+    for (const ScriptSprite& sprite : p.sprites)
+        for (const ScriptPath& path : sprite.paths)
+            n += path.points.size();
+    return n;
+}
+
+// The stop is asked all through a long read; from the ask that says so on, nothing more is
+// done: the read ends at once, with nothing read and the error flag set.
+TEST(ScriptReader, AStopAskedForEndsTheReadAtOnceInEveryPhase)
+{
+    for (const LargeScript& script : largeScripts()) {
+        ScriptProcessor control;
+        std::size_t asks = 0;
+        control.stop = [&] {
+            ++asks;
+            return false;
+        };
+        control.inputScriptText(script.text);
+        EXPECT_EQ(control.errorFlag, 0) << script.name;
+        EXPECT_EQ(control.sprites.size(), script.sprites) << script.name;
+        EXPECT_EQ(pointsOf(control), script.points) << script.name;
+        EXPECT_EQ(control.slideshow.slides.size(), script.slides) << script.name;
+        const std::size_t allAsks = asks;
+        ASSERT_GE(allAsks, 8u) << script.name << ": the stop is asked all through the read";
+
+        for (const std::size_t saying : {std::size_t{0}, allAsks / 4, allAsks / 2, allAsks - 3}) {
+            ScriptProcessor stopped;
+            std::size_t asked = 0;
+            stopped.stop = [&] { return asked++ >= saying; };
+            stopped.inputScriptText(script.text);
+            // The ask that said so, and at most one more as the read winds up.
+            EXPECT_LE(asked, saying + 2) << script.name << ", stop at ask " << saying << " of " << allAsks;
+            EXPECT_EQ(stopped.errorFlag, 1) << script.name << ", stop at ask " << saying;
+            EXPECT_TRUE(stopped.sprites.empty()) << script.name << ", stop at ask " << saying;
+            EXPECT_TRUE(stopped.slideshow.slides.empty()) << script.name << ", stop at ask " << saying;
+        }
+    }
+}
+
 } // namespace

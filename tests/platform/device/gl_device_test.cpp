@@ -148,6 +148,37 @@ TEST_F(GlDeviceTest, PicturesLargerThanATextureMayBeAreScaledDownToFit)
     }
 }
 
+// A large picture goes in bands, with a look for a stop between them: stopped at any band,
+// no texture is made; never stopped, it is drawn as a texture made at once.
+TEST_F(GlDeviceTest, ALargePictureGoesInBandsAndAStopBetweenThemMakesNoTexture)
+{
+    // 16 MiB, its colours in bands of rows, as the pixels go in.
+    const Image picture = bands(2047, 2048);
+    const Rgb expected[] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+    int asks = 0;
+    const TextureId whole = device_->createTextureUnlessStopped(picture, [&] {
+        ++asks;
+        return false;
+    });
+    ASSERT_NE(whole, 0u);
+    EXPECT_GE(asks, 4) << "asked between the bands";
+    device_->clear(0xFF000000);
+    device_->setTexture(0, whole);
+    device_->setMaterial(Material{});
+    drawQuad();
+    const Image frame = device_->readFrame();
+    for (int band = 0; band < 4; ++band)
+        expectNear(rgbAt(frame, 700, 384 + 96 * band + 48), expected[band], "band", 4);
+    device_->releaseTexture(whole);
+
+    for (int saying = 0; saying < asks; ++saying) {
+        int asked = 0;
+        EXPECT_EQ(device_->createTextureUnlessStopped(picture, [&] { return asked++ >= saying; }), 0u)
+            << "stopped at ask " << saying;
+        EXPECT_EQ(asked, saying + 1) << "nothing more is done once it says so";
+    }
+}
+
 TEST_F(GlDeviceTest, AmbientLightTimesMaterialAmbientTintsAndDiffuseAlphaBlends)
 {
     device_->clear(0xFF000000);

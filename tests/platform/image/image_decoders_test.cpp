@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <unistd.h>
 
@@ -363,8 +364,11 @@ TEST(PngDecoder, ReadsAlphaAndPaletteTransparency)
     EXPECT_FALSE(platform::decodeImage(truncated));
 }
 
-// A PNG written row by row, interlaced (Adam7) or not, 8-bit RGBA.
-Bytes pngWithRows(int width, int height, const std::vector<std::uint8_t>& rgba, bool interlaced)
+// A PNG of `samples` (rows of the colour type's channels at the depth, each row starting on a
+// byte), interlaced (Adam7) or not; `chunks` adds the chunks that go before the image.
+Bytes pngOfSamples(int width, int height, int depth, int colourType, bool interlaced,
+                   const std::vector<png_byte>& samples,
+                   const std::function<void(png_structp, png_infop)>& chunks = {})
 {
     Bytes file;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -376,17 +380,26 @@ Bytes pngWithRows(int width, int height, const std::vector<std::uint8_t>& rgba, 
             out->insert(out->end(), data, data + length);
         },
         nullptr);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_RGBA, interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), depth, colourType,
+                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    if (chunks)
+        chunks(png, info);
     png_write_info(png, info);
+    const std::size_t rowBytes = samples.size() / static_cast<std::size_t>(height);
     std::vector<png_bytep> rows;
     for (int y = 0; y < height; ++y)
-        rows.push_back(const_cast<png_bytep>(rgba.data()) + static_cast<std::size_t>(y) * width * 4);
+        rows.push_back(const_cast<png_bytep>(samples.data()) + static_cast<std::size_t>(y) * rowBytes);
     png_write_image(png, rows.data());
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return file;
+}
+
+// A PNG written row by row, interlaced (Adam7) or not, 8-bit RGBA.
+Bytes pngWithRows(int width, int height, const std::vector<std::uint8_t>& rgba, bool interlaced)
+{
+    return pngOfSamples(width, height, 8, PNG_COLOR_TYPE_RGBA, interlaced, rgba);
 }
 
 // The decoder writes straight into a buffer that holds whatever the memory held before: every
@@ -411,6 +424,97 @@ TEST(PngDecoder, EveryPixelIsAsStoredInABufferThatWasNotClearedFirst)
         ASSERT_EQ(image->width, width);
         ASSERT_EQ(image->height, height);
         EXPECT_TRUE(std::equal(rgba.begin(), rgba.end(), image->rgba.begin())) << "interlaced " << interlaced;
+    }
+}
+
+// A PNG of any colour type, depth, gamma and interlacing, its samples from a fixed noise.
+struct PngKind {
+    int colourType;
+    int depth;
+    bool transparentColour;   // a tRNS chunk (a palette's with varied alphas)
+    png_fixed_point gamma;    // 0: no gAMA chunk
+    bool interlaced;
+};
+
+Bytes pngOfKind(const PngKind& kind, int width, int height)
+{
+    const int entries = 1 << std::min(kind.depth, 8);
+    std::vector<png_color> palette;
+    std::vector<png_byte> alphas;
+    for (int i = 0; i < entries; ++i) {
+        palette.push_back(png_color{static_cast<png_byte>(i * 37), static_cast<png_byte>(255 - i * 11),
+                                    static_cast<png_byte>(i * 101)});
+        alphas.push_back(static_cast<png_byte>(i * 53));
+    }
+    const int channels = kind.colourType == PNG_COLOR_TYPE_RGB_ALPHA ? 4
+                         : kind.colourType == PNG_COLOR_TYPE_RGB     ? 3
+                         : kind.colourType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
+                                                                        : 1;
+    const std::size_t rowBytes = (static_cast<std::size_t>(width) * channels * kind.depth + 7) / 8;
+    std::vector<png_byte> samples(rowBytes * static_cast<std::size_t>(height));
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<png_byte>((i * 2654435761u) >> 13);
+    return pngOfSamples(width, height, kind.depth, kind.colourType, kind.interlaced, samples,
+                        [&](png_structp png, png_infop info) {
+                            if (kind.colourType == PNG_COLOR_TYPE_PALETTE)
+                                png_set_PLTE(png, info, palette.data(), entries);
+                            if (kind.transparentColour) {
+                                png_color_16 colour{};
+                                colour.gray = colour.red = static_cast<png_uint_16>(kind.depth == 16 ? 0x1234 : 1);
+                                colour.green = colour.blue = colour.red;
+                                if (kind.colourType == PNG_COLOR_TYPE_PALETTE)
+                                    png_set_tRNS(png, info, alphas.data(), entries / 2, nullptr);
+                                else
+                                    png_set_tRNS(png, info, nullptr, 0, &colour);
+                            }
+                            if (kind.gamma != 0)
+                                png_set_gAMA_fixed(png, info, kind.gamma);
+                        });
+}
+
+// Row by row, every colour type, depth, gamma and interlacing gives the pixels libpng's own
+// whole-image reader gives for them.
+TEST(PngDecoder, RowByRowEveryKindReadsAsLibpngsWholeImageReader)
+{
+    const int G = PNG_COLOR_TYPE_GRAY, GA = PNG_COLOR_TYPE_GRAY_ALPHA, RGB = PNG_COLOR_TYPE_RGB,
+              RGBA = PNG_COLOR_TYPE_RGB_ALPHA, P = PNG_COLOR_TYPE_PALETTE;
+    const PngKind kinds[] = {
+        {G, 1, false, 0, false},      {G, 2, false, 0, true},       {G, 4, true, 0, false},
+        {G, 8, false, 0, false},      {G, 8, true, 45455, true},    {G, 16, false, 0, false},
+        {G, 16, true, 100000, false}, {GA, 8, false, 0, true},      {GA, 16, false, 45455, false},
+        {RGB, 8, false, 0, false},    {RGB, 8, true, 80000, false}, {RGB, 16, false, 0, true},
+        {RGB, 16, false, 100000, false}, {RGB, 16, true, 45000, false}, {RGB, 16, false, 0, false},
+        {RGBA, 16, false, 0, true}, {G, 16, false, 0, true}, {RGB, 8, false, 0, true}, {RGBA, 8, false, 0, false},
+        {RGBA, 8, false, 100000, true}, {RGBA, 16, false, 0, false}, {RGBA, 16, false, 100000, false},
+        {P, 1, false, 0, false},      {P, 2, true, 0, false},       {P, 4, false, 0, true},
+        {P, 8, true, 45455, false},   {P, 8, true, 0, true},
+    };
+    for (const PngKind& kind : kinds) {
+        const std::string what = "colour type " + std::to_string(kind.colourType) + ", depth " +
+                                 std::to_string(kind.depth) + (kind.transparentColour ? ", tRNS" : "") +
+                                 ", gamma " + std::to_string(kind.gamma) + (kind.interlaced ? ", interlaced" : "");
+        const Bytes file = pngOfKind(kind, 13, 7);
+        // The reference reads the same pixels stored without interlacing: libpng's whole-image
+        // reader takes 16-bit interlaced samples otherwise than the same samples stored plainly.
+        PngKind plain = kind;
+        plain.interlaced = false;
+        const Bytes plainFile = pngOfKind(plain, 13, 7);
+        png_image reference;
+        std::memset(&reference, 0, sizeof reference);
+        reference.version = PNG_IMAGE_VERSION;
+        ASSERT_TRUE(png_image_begin_read_from_memory(&reference, plainFile.data(), plainFile.size())) << what;
+        reference.format = PNG_FORMAT_RGBA;
+        std::vector<std::uint8_t> expected(PNG_IMAGE_SIZE(reference));
+        ASSERT_TRUE(png_image_finish_read(&reference, nullptr, expected.data(), 0, nullptr)) << what;
+        const auto image = platform::decodePng(file);
+        ASSERT_TRUE(image) << what;
+        ASSERT_EQ(image->width, 13) << what;
+        ASSERT_EQ(image->height, 7) << what;
+        const auto differ = std::mismatch(expected.begin(), expected.end(), image->rgba.begin(), image->rgba.end());
+        EXPECT_TRUE(differ.first == expected.end())
+            << what << ": byte " << (differ.first - expected.begin()) << " is "
+            << (differ.second != image->rgba.end() ? int(*differ.second) : -1) << ", libpng gives "
+            << (differ.first != expected.end() ? int(*differ.first) : -1);
     }
 }
 

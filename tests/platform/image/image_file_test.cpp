@@ -3,6 +3,7 @@
 // looked for between them. What was read is told by the process's own read counter.
 
 #include "image_builders.h"
+#include "support/process_io.h"
 #include "platform/image/image.h"
 
 #include <gtest/gtest.h>
@@ -21,18 +22,6 @@ namespace {
 constexpr std::uint64_t kMiB = 1024 * 1024;
 // What reading the counter itself adds to it.
 constexpr std::uint64_t kCounterReads = 1024;
-
-// Bytes this process has read so far, through read() and its kin.
-std::uint64_t bytesRead()
-{
-    std::ifstream io("/proc/self/io");
-    std::string key;
-    std::uint64_t value = 0;
-    while (io >> key >> value)
-        if (key == "rchar:")
-            return value;
-    return 0;
-}
 
 // A 2 x 2 PNG; what follows it in a file is not looked at by the decoder.
 Bytes smallPng()
@@ -84,15 +73,88 @@ TEST(ImageFile, TheHeaderIsReadFirstTheBodyInBlocksAndOnlyWhatCanBeAPicture)
         writeFile(file, c.head, c.size);
         int asks = 0;
         const std::function<bool()> stop = [&] { return c.stopAfterAsks >= 0 && asks++ >= c.stopAfterAsks; };
-        const std::uint64_t before = bytesRead();
+        const std::uint64_t before = testing_support::bytesReadBySelf();
         const auto image = platform::loadImageFile(file, stop);
-        const std::uint64_t read = bytesRead() - before;
+        const std::uint64_t read = testing_support::bytesReadBySelf() - before;
         EXPECT_EQ(image.has_value(), c.decoded) << c.what;
         if (image) {
             EXPECT_EQ(image->width, 2) << c.what;
             EXPECT_EQ(image->pixel(1, 1)[0], 9) << c.what;
         }
         EXPECT_LE(read, c.mostRead + kCounterReads) << c.what;
+    }
+    fs::remove(file);
+}
+
+// A picture of noise, which does not compress: its file is read about evenly along its rows.
+std::vector<std::uint8_t> noise(std::size_t bytes)
+{
+    std::vector<std::uint8_t> samples(bytes);
+    std::uint32_t state = 12345;
+    for (auto& sample : samples) {
+        state = state * 1664525u + 1013904223u;
+        sample = static_cast<std::uint8_t>(state >> 24);
+    }
+    return samples;
+}
+
+Bytes noisePng(int width, int height)
+{
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(width);
+    png.height = static_cast<png_uint_32>(height);
+    png.format = PNG_FORMAT_RGB;
+    const auto pixels = noise(static_cast<std::size_t>(width) * height * 3);
+    return pngBytes(png, pixels.data(), nullptr);
+}
+
+// PNG and JPEG files are decoded row by row as they are read: the stop is asked at every
+// row, and a stop halfway leaves the rest of the file unread and the image not made.
+TEST(ImageFile, PngAndJpegAreReadRowByRowAndAStopLeavesTheRestUnread)
+{
+    const fs::path file = fs::temp_directory_path() / ("image-rows-test-" + std::to_string(getpid()));
+    constexpr int kWidth = 1600;
+    constexpr int kHeight = 1200;
+    struct Format {
+        const char* name;
+        Bytes bytes;
+        int rowsAhead;   // rows the decoder may have read ahead of the one it gives (a JPEG's block row)
+    };
+    JpegOptions jpeg;
+    jpeg.quality = 100;
+    const Format formats[] = {
+        {"PNG", noisePng(kWidth, kHeight), 1},
+        {"JPEG", jpegBytes(kWidth, kHeight, noise(std::size_t{kWidth} * kHeight * 3), jpeg), 16},
+    };
+    for (const Format& format : formats) {
+        writeFile(file, format.bytes, format.bytes.size());
+        const std::uint64_t size = format.bytes.size();
+        ASSERT_GT(size, 2 * kMiB) << format.name;
+        std::uint64_t asks = 0;
+        const std::function<bool()> counting = [&] {
+            ++asks;
+            return false;
+        };
+        const auto whole = platform::loadImageFile(file, counting);
+        ASSERT_TRUE(whole) << format.name;
+        EXPECT_EQ(whole->height, kHeight) << format.name;
+        EXPECT_GE(asks, static_cast<std::uint64_t>(kHeight)) << format.name << ": the stop is asked at every row";
+
+        for (const int row : {kHeight / 4, kHeight / 2}) {
+            std::uint64_t asked = 0;
+            const std::function<bool()> stop = [&] { return asked++ >= static_cast<std::uint64_t>(row); };
+            const std::uint64_t before = testing_support::bytesReadBySelf();
+            const auto image = platform::loadImageFile(file, stop);
+            const std::uint64_t read = testing_support::bytesReadBySelf() - before;
+            EXPECT_FALSE(image) << format.name << " stopped at row " << row;
+            EXPECT_LE(asked, static_cast<std::uint64_t>(row) + 2) << format.name << " stopped at row " << row;
+            // Rows up to the stop (blocks asked about too make them fewer), one block read ahead.
+            const std::uint64_t mostRead = size * static_cast<std::uint64_t>(row + format.rowsAhead) / kHeight +
+                                           (256 << 10) + 4096 + kCounterReads;
+            EXPECT_LE(read, mostRead) << format.name << " stopped at row " << row << " of a file of " << size;
+        }
     }
     fs::remove(file);
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <unistd.h>
 
@@ -173,6 +174,27 @@ TEST_F(PlayerLoad, ExtractsTheScriptAndMediaIntoTheShowFolderOnly)
     EXPECT_TRUE(fs::exists(root_ / "show" / "tempScript.scc"));
     EXPECT_EQ(fs::file_size(root_ / "show" / "red.png"), fs::file_size(root_ / "red.png"));
     EXPECT_TRUE(fs::is_empty(root_ / "cwd"));
+}
+
+// Only the media the show uses are written: pictures of image sprites, sounds of points and
+// the music. Records no one names (a package may hold a million) cost no file.
+TEST_F(PlayerLoad, WritesOnlyTheRecordsTheScriptNames)
+{
+    for (const char* name : {"red.png", "ding.wav", "music.wav", "extra.png", "Arial"})
+        std::ofstream(root_ / name) << name;
+    testshow::ShowSpec show;
+    show.music = "C:\\sounds\\music.wav|0";
+    show.sprites.push_back(testshow::imageSprite("a", "C:\\art\\red.png", 0, 0, 2, 2));
+    show.sprites.back().paths[0].points[0].sound = "D:/ding.wav|2";
+    show.sprites.push_back(testshow::textSprite("Hello", "Arial", 10, 10, "S:16:255:True:False:False:False"));
+    for (const char* name : {"red.png", "ding.wav", "music.wav", "extra.png", "Arial"})
+        show.media.push_back({root_ / name, name});
+    ASSERT_TRUE(load(show));
+    std::vector<std::string> written;
+    for (const auto& entry : fs::directory_iterator(root_ / "show"))
+        written.push_back(entry.path().filename().string());
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, (std::vector<std::string>{"ding.wav", "music.wav", "red.png", "tempScript.scc"}));
 }
 
 TEST_F(PlayerLoad, AFileWithoutAShowOrAMissingFileEndsTheShow)

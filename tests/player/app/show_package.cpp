@@ -4,7 +4,9 @@
 
 #include <png.h>
 
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
 
 namespace testshow {
@@ -80,6 +82,84 @@ void buildScreensaver(const std::filesystem::path& core, const std::filesystem::
     }
     ScriptProcessor::appendImages(output, sources, names, kRecordMarker, kUnusedEndMarker);
     std::filesystem::remove(script);
+}
+
+namespace {
+// A show of one image sprite ("big.png", at (0, 0), 100 x 100), as the script region of a
+// package: the line break after the core, then the script.
+const std::string kHostileScript =
+    "\r\n[scrScript]&Test&none&32&64&160&1&<Sprite>&big&C:\\art\\big.png&0&1&100&100&none&"
+    "<Path>&1&1&path1&<Point>&(0,0,null)&0&0&0&100&100&&";
+
+// A PNG of 8192 x 8192 RGBA pixels (256 MiB once decoded) in a few hundred kilobytes: every
+// row alike, each stored as its difference to the one above.
+std::string hugePng()
+{
+    std::string file;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(
+        png, &file,
+        [](png_structp p, png_bytep data, png_size_t length) {
+            static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<const char*>(data), length);
+        },
+        nullptr);
+    constexpr int kSide = 8192;
+    png_set_IHDR(png, info, kSide, kSide, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(png, 0, PNG_FILTER_UP);
+    png_set_compression_level(png, 1);
+    png_write_info(png, info);
+    std::vector<png_byte> row(kSide * 4);
+    for (std::size_t i = 0; i < row.size(); ++i)
+        row[i] = static_cast<png_byte>(i * 7);
+    for (int y = 0; y < kSide; ++y)
+        png_write_row(png, row.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return file;
+}
+} // namespace
+
+void writeHostilePackage(const std::filesystem::path& core, const std::filesystem::path& file, Hostile kind)
+{
+    namespace fs = std::filesystem;
+    constexpr std::size_t kMiB = std::size_t{1} << 20;
+    fs::copy_file(core, file, fs::copy_options::overwrite_existing);
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::app);
+        switch (kind) {
+        case Hostile::AmpersandScript: {
+            // A script of 100 MB of "&": a hundred million empty tokens.
+            out << "\r\n[scrScript]&";
+            const std::string block(kMiB, '&');
+            for (int i = 0; i < 100; ++i)
+                out << block;
+            out << "[interpreter]<image>begin.jpg<end>";
+            break;
+        }
+        case Hostile::TailWithoutInterpreter:
+            out << kHostileScript;
+            break;
+        case Hostile::MillionRecords: {
+            out << kHostileScript << "[interpreter]<image>begin.jpg<end>";
+            std::string records;
+            char record[32];
+            for (int i = 0; i < 1000000; ++i) {
+                std::snprintf(record, sizeof record, "<image>r%07d.png<end>", i);
+                records += record;
+            }
+            out << records;
+            break;
+        }
+        case Hostile::HugePicture:
+            out << kHostileScript << "[interpreter]<image>begin.jpg<end><image>big.png" << hugePng() << "<end>";
+            break;
+        }
+    }
+    if (kind == Hostile::TailWithoutInterpreter)
+        fs::resize_file(file, fs::file_size(file) + (std::uint64_t{1} << 30));   // 1 GiB of zeros, no "[interpreter]"
+    fs::permissions(file, fs::perms::owner_all);
 }
 
 } // namespace testshow

@@ -38,4 +38,12 @@ struct ShowSpec {
 void buildScreensaver(const std::filesystem::path& core, const std::filesystem::path& output,
                       const ShowSpec& show);
 
+// The packages a hostile hand may make, after a copy of `core`: a script of 100 MB of "&";
+// a show's script followed by a tail of 1 GiB of zeros (a hole) without "[interpreter]"; a
+// show of one picture ("big.png") followed by a million empty records of other names; the same
+// show with its picture an 8192 x 8192 PNG (256 MiB once decoded, a few hundred kilobytes).
+// The show's background is red 0x20, green 0xA0, blue 0x40.
+enum class Hostile { AmpersandScript, TailWithoutInterpreter, MillionRecords, HugePicture };
+void writeHostilePackage(const std::filesystem::path& core, const std::filesystem::path& file, Hostile kind);
+
 } // namespace testshow

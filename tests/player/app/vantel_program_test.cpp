@@ -1,6 +1,7 @@
 // The real player program on shows built with the script library after a copy of it,
 // each run on an X server of its own and ended with real input.
 
+#include "support/folder_lock_holder.h"
 #include "support/private_x_server.h"
 #include "support/sanitizers.h"
 #include "support/wait_until.h"
@@ -13,6 +14,11 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <sys/file.h>
+#include <sys/inotify.h>
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
@@ -277,6 +283,87 @@ protected:
             },
             limit, 50ms);
         return box;
+    }
+
+    // How the program ended, read from the ended process before it is reaped: its status,
+    // the bytes it read (read() and its kin, all its threads) and its peak resident memory.
+    // Status -1 when it still ran at the limit (it is then killed).
+    struct Ending {
+        int status = -1;
+        std::uint64_t bytesRead = 0;
+        std::uint64_t peakResident = 0;
+    };
+    Ending waitForEnding(std::chrono::milliseconds limit)
+    {
+        Ending ending;
+        if (pid_ <= 0)
+            return ending;
+        const auto deadline = std::chrono::steady_clock::now() + testing_support::stretched(limit);
+        for (;;) {
+            siginfo_t info = {};
+            if (waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid_)
+                break;
+            if (std::chrono::steady_clock::now() > deadline) {
+                kill(pid_, SIGKILL);
+                waitpid(pid_, nullptr, 0);
+                pid_ = -1;
+                return ending;
+            }
+            std::this_thread::sleep_for(5ms);
+        }
+        ending.bytesRead = procNumber("io", "rchar:");
+        int status = 0;
+        rusage usage = {};
+        wait4(pid_, &status, 0, &usage);
+        pid_ = -1;
+        ending.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        ending.peakResident = static_cast<std::uint64_t>(usage.ru_maxrss) * 1024;
+        return ending;
+    }
+
+    // A number of the running program's /proc files (a line "key value"); 0 when not there.
+    // Sizes in kB are given in bytes.
+    std::uint64_t procNumber(const char* file, const char* key) const
+    {
+        std::ifstream in("/proc/" + std::to_string(pid_) + "/" + file);
+        std::string line;
+        const std::size_t length = std::strlen(key);
+        while (std::getline(in, line))
+            if (line.compare(0, length, key) == 0) {
+                const std::uint64_t value = std::strtoull(line.c_str() + length, nullptr, 10);
+                return line.find(" kB") != std::string::npos ? value * 1024 : value;
+            }
+        return 0;
+    }
+    std::uint64_t residentNow() const { return procNumber("status", "VmRSS:"); }
+
+    // What a stop must leave, whatever its moment: the show ended in order, nothing of it in
+    // the temporary folder, its resident memory under 1 GiB.
+    void expectOrderlyEnd(const Ending& ending, const std::string& what)
+    {
+        EXPECT_EQ(ending.status, 0) << what << "\n" << readFile(stderrFile_);
+        EXPECT_TRUE(nothingLeftInTemporaryFolder()) << what;
+        // AddressSanitizer's shadow memory and quarantine count as resident too.
+        if (!testing_support::kAddressSanitizer) {
+            EXPECT_LT(ending.peakResident, std::uint64_t{1} << 30) << what;
+        }
+    }
+
+    // Waits until the program handles SIGTERM (it does from the start of its own code on).
+    bool waitForStopHandler()
+    {
+        return testing_support::waitUntil(
+            [&] { return (std::strtoull(procField("SigCgt:").c_str(), nullptr, 16) >> (SIGTERM - 1)) & 1; }, 10s,
+            1ms);
+    }
+    std::string procField(const char* key) const
+    {
+        std::ifstream in("/proc/" + std::to_string(pid_) + "/status");
+        std::string line;
+        while (std::getline(in, line))
+            if (line.rfind(key, 0) == 0)
+                return line.substr(std::strlen(key));
+        return {};
     }
 
     fs::path root_;
@@ -651,38 +738,272 @@ TEST_F(ProgramRun, APictureLongerThanATextureMayBeIsDrawnScaledDown)
     EXPECT_TRUE(nothingLeftInTemporaryFolder());
 }
 
-// The host's promise: a screensaver ends at once on SIGTERM, also while it is still busy
-// with its start (extracting a large record, reading a large picture back).
-TEST_F(ProgramRun, ASignalDuringTheStartOfAShowWithA256MiBPictureRecordEndsItWithinASecond)
+// Files made in the show's folder while the program runs, counted from the making of the
+// folder on (inotify on the temporary folder, then on the show's folder once it is made).
+class ShowFolderCreations {
+public:
+    explicit ShowFolderCreations(const fs::path& temporaryFolder)
+        : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), temporaryFolder_(temporaryFolder)
+    {
+        top_ = inotify_add_watch(fd_, temporaryFolder.c_str(), IN_CREATE | IN_ONLYDIR);
+    }
+    ~ShowFolderCreations() { close(fd_); }
+    ShowFolderCreations(const ShowFolderCreations&) = delete;
+    ShowFolderCreations& operator=(const ShowFolderCreations&) = delete;
+
+    bool watching() const { return fd_ >= 0 && top_ >= 0; }
+    // The files made so far (the events read up to now).
+    int count()
+    {
+        alignas(inotify_event) char buffer[64 * 1024];
+        for (;;) {
+            const ssize_t got = read(fd_, buffer, sizeof buffer);
+            if (got <= 0)
+                return files_;
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+                if (event->wd == top_ && (event->mask & IN_ISDIR) && event->len > 0)
+                    inotify_add_watch(fd_, (temporaryFolder_ / event->name).c_str(), IN_CREATE | IN_MOVED_TO);
+                else if (event->wd != top_ && (event->mask & (IN_CREATE | IN_MOVED_TO)))
+                    ++files_;
+            }
+        }
+    }
+
+private:
+    int fd_;
+    int top_ = -1;
+    fs::path temporaryFolder_;
+    int files_ = 0;
+};
+
+constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
+using testshow::Hostile;
+
+// The moments of the tests' stops: random, and told with the seed, so that a failure can be
+// run again as it was.
+std::mt19937& moments()
+{
+    static std::mt19937 random([] {
+        const unsigned seed = std::random_device()();
+        std::printf("stop moments seeded %u\n", seed);
+        return seed;
+    }());
+    return random;
+}
+
+std::chrono::milliseconds randomMoment(int mostMs)
+{
+    return std::chrono::milliseconds(std::uniform_int_distribution<int>(0, mostMs)(moments()));
+}
+
+const int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+// A script region past its limit (100 MB of "&", or a tail of 1 GiB without "[interpreter]")
+// is no show: the program ends by itself, or at a stop signal at any moment, without ever
+// reading the region whole (let alone holding it).
+TEST_F(ProgramRun, APackageWhoseScriptRegionPassesItsLimitIsNeverReadWhole)
 {
     ASSERT_TRUE(x_.start(1024, 768));
-    // A picture record of 256 MiB: a small PNG and what follows it up to that size.
+    for (const Hostile kind : {Hostile::AmpersandScript, Hostile::TailWithoutInterpreter}) {
+        const std::string name = kind == Hostile::AmpersandScript ? "a script of 100 MB of &" : "a tail of 1 GiB";
+        const fs::path program = root_ / "show.scr";
+        testshow::writeHostilePackage(kVantel, program, kind);
+        const std::uint64_t core = fs::file_size(kVantel);
+        for (const int signal : {0, SIGTERM, SIGINT, SIGHUP}) {
+            const std::string what = name + (signal ? ", signal " + std::to_string(signal) : ", no signal");
+            ASSERT_NO_FATAL_FAILURE(launch(program));
+            ASSERT_TRUE(waitForStopHandler()) << what;
+            if (signal != 0) {
+                std::this_thread::sleep_for(randomMoment(1500));
+                kill(pid_, signal);
+            }
+            const Ending ending = waitForEnding(30s);
+            expectOrderlyEnd(ending, what);
+            EXPECT_LT(ending.bytesRead, core + 64 * kMiB) << what;
+        }
+        fs::remove(program);
+    }
+}
+
+// A million records the script does not name cost no file: the show comes up with only its
+// script written, and a stop at any moment, or a key once the window shows, ends it in order.
+TEST_F(ProgramRun, AMillionRecordsTheScriptDoesNotNameAreNeverWritten)
+{
+    ASSERT_TRUE(x_.start(1024, 768));
+    const fs::path program = root_ / "show.scr";
+    testshow::writeHostilePackage(kVantel, program, Hostile::MillionRecords);
+    {
+        ShowFolderCreations made(root_ / "tmp");
+        ASSERT_TRUE(made.watching());
+        ASSERT_NO_FATAL_FAILURE(launch(program));
+        ASSERT_NO_FATAL_FAILURE(waitForShow());
+        EXPECT_LE(made.count(), 1) << "files beside the script";
+        ASSERT_TRUE(x_.xdotool("key space"));
+        const Ending ending = waitForEnding(10s);
+        expectOrderlyEnd(ending, "a key once the show is up");
+        EXPECT_LE(made.count(), 1);
+    }
+    for (const int signal : kStopSignals) {
+        const std::string what = "signal " + std::to_string(signal);
+        ShowFolderCreations made(root_ / "tmp");
+        ASSERT_NO_FATAL_FAILURE(launch(program));
+        ASSERT_TRUE(waitForStopHandler()) << what;
+        std::this_thread::sleep_for(randomMoment(1500));
+        kill(pid_, signal);
+        const Ending ending = waitForEnding(10s);
+        expectOrderlyEnd(ending, what);
+        EXPECT_LE(made.count(), 1) << what;
+    }
+}
+
+// The resident bytes of the running program's decoded picture, or -1 while there is none: of
+// the mappings of 256 MiB and the few pages an allocator adds (AddressSanitizer's own regions
+// of that size are not resident), the one most resident.
+std::int64_t pictureResident(pid_t pid)
+{
+    std::ifstream smaps("/proc/" + std::to_string(pid) + "/smaps");
+    std::string line;
+    bool large = false;
+    std::int64_t most = -1;
+    while (std::getline(smaps, line)) {
+        if (line.rfind("Size:", 0) == 0) {
+            const std::uint64_t kib = std::strtoull(line.c_str() + 5, nullptr, 10);
+            large = kib >= 256 * 1024 && kib <= 260 * 1024;
+        } else if (large && line.rfind("Rss:", 0) == 0) {
+            most = std::max(most, static_cast<std::int64_t>(std::strtoull(line.c_str() + 4, nullptr, 10)) * 1024);
+        }
+    }
+    return most;
+}
+
+// A picture of 8192 x 8192 is decoded row by row: a stop signal, or a key, while it is being
+// decoded leaves the rows after it undecoded (and no texture made of them).
+TEST_F(ProgramRun, AStopWhileA256MiBPictureIsDecodedLeavesTheRestOfItUndecoded)
+{
+    ASSERT_TRUE(x_.start(1024, 768));
+    const fs::path program = root_ / "show.scr";
+    testshow::writeHostilePackage(kVantel, program, Hostile::HugePicture);
+    for (const int stop : {SIGTERM, SIGINT, SIGHUP, 0}) {
+        const std::string what = stop ? "signal " + std::to_string(stop) : std::string("a key");
+        // Caught while between a sixteenth and three quarters of the picture is decoded; a run
+        // that misses that is tried again.
+        std::int64_t decoded = -1;
+        std::uint64_t residentThen = 0;
+        for (int attempt = 0; attempt < 5 && decoded < 0; ++attempt) {
+            ASSERT_NO_FATAL_FAILURE(launch(program));
+            testing_support::waitUntil([&] { return pictureResident(pid_) >= std::int64_t{16 * kMiB} || !running(); },
+                                       30s, 1ms);
+            decoded = pictureResident(pid_);
+            residentThen = residentNow();
+            if (decoded > std::int64_t{192 * kMiB})
+                decoded = -1;
+            if (decoded >= 0) {
+                if (stop)
+                    kill(pid_, stop);
+                else
+                    ASSERT_TRUE(x_.xdotool("key space"));
+            } else {
+                kill(pid_, SIGTERM);
+            }
+            const Ending ending = waitForEnding(20s);
+            expectOrderlyEnd(ending, what);
+            if (decoded >= 0) {
+                // What the decoding had reached, and a little more: the rows of the time the
+                // stop takes to arrive (a key goes through the X server), never the rest.
+                EXPECT_LT(ending.peakResident, residentThen + 48 * kMiB)
+                    << what << " with " << decoded / kMiB << " MiB of the picture decoded";
+            }
+        }
+        EXPECT_GE(decoded, 0) << what << ": never caught while the picture was decoded";
+    }
+}
+
+// A picture record of 256 MiB (a small PNG and what follows it up to that size): a stop
+// signal while the record is extracted leaves the rest of the record unread, and reading the
+// picture back reads only the picture, not the whole record.
+TEST_F(ProgramRun, ASignalDuringTheStartOfAShowWithA256MiBPictureRecordLeavesTheRestUnread)
+{
+    ASSERT_TRUE(x_.start(1024, 768));
     testshow::ShowSpec show = rectangleShow();
     const fs::path small = root_ / "media" / "small.png";
     testshow::writeSolidPng(small, 4, 4, 0x00FF00FF);
     const fs::path large = root_ / "media" / "large.png";
     fs::copy_file(small, large);
-    fs::resize_file(large, std::uintmax_t{256} << 20);
+    constexpr std::uint64_t kRecord = 256 * kMiB;
+    fs::resize_file(large, kRecord);
     show.sprites.push_back(testshow::imageSprite("large", "C:\\art\\large.png", 700, 500, 100, 100));
     show.media.push_back({large, "large.png"});
     const fs::path program = build(show);
+    fs::remove(large);
 
-    // The signal comes at moments of the start: extraction, reading the picture, or later.
-    for (const auto delay : {300ms, 600ms, 1000ms}) {
+    // The bytes of the record written out so far (its file, under whatever name it has yet).
+    auto extracted = [&] {
+        std::uint64_t most = 0;
+        std::error_code error;
+        for (fs::recursive_directory_iterator it(root_ / "tmp", error), end; !error && it != end; it.increment(error))
+            if (it->is_regular_file(error))
+                most = std::max<std::uint64_t>(most, it->file_size(error));
+        return most;
+    };
+    for (const int signal : kStopSignals) {
+        const std::string what = "signal " + std::to_string(signal) + " during the extraction";
         ASSERT_NO_FATAL_FAILURE(launch(program));
-        std::this_thread::sleep_for(delay);
-        const auto signalled = std::chrono::steady_clock::now();
-        kill(pid_, SIGTERM);
-        const int status = waitForExit(10s);
-        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                                signalled);
-        std::printf("SIGTERM %lld ms into the start: ended %lld ms later\n", static_cast<long long>(delay.count()),
-                    static_cast<long long>(took.count()));
-        EXPECT_EQ(status, 0) << readFile(stderrFile_);
-        EXPECT_LT(took, testing_support::stretched(1000ms)) << "signal " << delay.count() << " ms into the start";
-        EXPECT_TRUE(nothingLeftInTemporaryFolder()) << "signal " << delay.count() << " ms into the start";
-        EXPECT_TRUE(fs::is_empty(root_ / "user"));
+        const bool caught = testing_support::waitUntil([&] { return extracted() >= 16 * kMiB || !running(); }, 30s, 1ms);
+        const std::uint64_t readThen = procNumber("io", "rchar:");
+        kill(pid_, signal);
+        const Ending ending = waitForEnding(20s);
+        ASSERT_TRUE(caught) << what;
+        expectOrderlyEnd(ending, what);
+        // The reads of the time the signal takes to arrive, in blocks of 256 KiB; never the rest.
+        EXPECT_LT(ending.bytesRead, readThen + 32 * kMiB) << what;
+        EXPECT_LT(ending.bytesRead, kRecord) << what;
+        EXPECT_TRUE(fs::is_empty(root_ / "user")) << what;
     }
+    // Once the show is up: the picture was read back as far as the PNG goes, not the record.
+    ASSERT_NO_FATAL_FAILURE(launch(program));
+    ASSERT_NO_FATAL_FAILURE(waitForShow());
+    kill(pid_, SIGTERM);
+    const Ending ending = waitForEnding(10s);
+    expectOrderlyEnd(ending, "signal once the show is up");
+    EXPECT_LT(ending.bytesRead, kRecord + 64 * kMiB) << "the record was read more than once";
+    EXPECT_TRUE(fs::is_empty(root_ / "user"));
+}
+
+// Show folders left by players killed outright with their guards go at the next start; the
+// folder of a player still running (it holds the folder's lock) stays, as does anything that
+// only looks like one.
+TEST_F(ProgramRun, AStartRemovesTheShowFoldersNoRunningPlayerHolds)
+{
+    ASSERT_TRUE(x_.start(1024, 768));
+    const fs::path stale = root_ / "tmp" / "vantel-show-Stale0";
+    const fs::path held = root_ / "tmp" / "vantel-show-Held00";
+    const fs::path linked = root_ / "tmp" / "vantel-show-Linked";
+    for (const fs::path& folder : {stale, held}) {
+        fs::create_directories(folder);
+        std::ofstream(folder / "tempScript.scc") << "script";
+        std::ofstream(folder / "red.png") << "picture";
+    }
+    fs::create_directory_symlink(root_ / "user", linked);
+    std::ofstream(root_ / "user" / "mine.txt") << "mine";
+    // The running player holding its folder: a process with the folder locked.
+    testing_support::FolderLockHolder holder(held);
+    ASSERT_TRUE(holder.holding());
+
+    ASSERT_NO_FATAL_FAILURE(launch(build(rectangleShow())));
+    ASSERT_NO_FATAL_FAILURE(waitForShow());
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(held / "red.png"));
+    EXPECT_TRUE(fs::is_symlink(linked));
+    EXPECT_TRUE(fs::exists(root_ / "user" / "mine.txt"));
+    ASSERT_TRUE(x_.xdotool("key space"));
+    EXPECT_EQ(waitForExit(5s), 0);
+    holder.end();
+    EXPECT_TRUE(fs::exists(held / "red.png"));
+    fs::remove_all(held);
+    fs::remove(linked);
+    EXPECT_TRUE(nothingLeftInTemporaryFolder());
 }
 
 class ProgramDiesOn : public ProgramRun, public ::testing::WithParamInterface<int> {};
