@@ -24,7 +24,8 @@ ino_t guardedInode = 0;
 int guardConnection = -1;
 
 constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS,
-                                 SIGQUIT, SIGXCPU, SIGXFSZ, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2};
+                                 SIGQUIT, SIGXCPU, SIGXFSZ, SIGPIPE, SIGUSR1, SIGUSR2};
+// (SIGALRM is the stop deadline's: see stop_signals.h.)
 
 // Unlinks every entry of the open folder; a few passes, as entries removed while the
 // folder is being read may hide others. Async-signal-safe.
