@@ -186,10 +186,13 @@ bool FileBlocks::next(std::span<const std::uint8_t>& bytes)
 
 std::optional<Image> loadImageFile(const std::filesystem::path& file, const std::function<bool()>& stop)
 {
-    const FileDescriptor in(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    // A name the user chose may be a pipe or a device: it is opened without waiting for a
+    // writer and refused unread unless it is a plain file.
+    const FileDescriptor in(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat seen;
     if (in.get() < 0 || fstat(in.get(), &seen) != 0 || !S_ISREG(seen.st_mode))
         return std::nullopt;
+    fcntl(in.get(), F_SETFL, fcntl(in.get(), F_GETFL) & ~O_NONBLOCK);
     const auto size = static_cast<std::uint64_t>(seen.st_size);
     if (size > kMaxImageFileBytes)
         return std::nullopt;   // no picture the decoders take is that large

@@ -10,6 +10,8 @@
 
 #include <fcntl.h>
 #include <fstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <functional>
 #include <string>
 #include <unistd.h>
@@ -84,6 +86,32 @@ TEST(ImageFile, TheHeaderIsReadFirstTheBodyInBlocksAndOnlyWhatCanBeAPicture)
         EXPECT_LE(read, c.mostRead + kCounterReads) << c.what;
     }
     fs::remove(file);
+}
+
+// Names that are no plain file are refused at once, unread: a pipe with no writer (which a
+// blocking open would wait on for good), a device that never ends, a folder. Each load runs in
+// a child that a hang cannot keep: the child is killed when it has not ended in 30 s.
+TEST(ImageFile, APipeADeviceOrAFolderIsRefusedWithoutWaiting)
+{
+    const fs::path root = fs::temp_directory_path() / ("image-file-test-special-" + std::to_string(getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "folder.png");
+    ASSERT_EQ(mkfifo((root / "pipe.png").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", root / "zero.png");
+    for (const fs::path& name : {root / "pipe.png", root / "zero.png", root / "folder.png", fs::path("/dev/zero")}) {
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            alarm(30);
+            _exit(platform::loadImageFile(name) ? 1 : 0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status)) << name << " kept the load waiting";
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << name << " was taken for a picture";
+    }
+    fs::remove_all(root);
 }
 
 // A picture of noise, which does not compress: its file is read about evenly along its rows.
