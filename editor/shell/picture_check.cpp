@@ -2,10 +2,7 @@
 
 #include "platform/image/image.h"
 
-#include <fcntl.h>
 #include <set>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace editor {
 
@@ -14,13 +11,10 @@ namespace {
 enum class Picture { Readable, Unreadable, Missing };
 
 Picture look(const std::filesystem::path& file) {
-    // Without waiting on a pipe: whatever is no plain file the compiler calls missing.
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return Picture::Missing;
-    struct stat info {};
-    const bool plain = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    ::close(fd);
-    if (!plain) return Picture::Missing;
+    // Whatever is no plain file (a pipe, a device, a folder) the compiler calls missing; the
+    // look at it opens nothing.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) return Picture::Missing;
     // Read as the player reads it: its loader looks at the first bytes and the size, and
     // refuses what is no picture before it decodes the rest.
     return platform::loadImageFile(file) ? Picture::Readable : Picture::Unreadable;

@@ -1,13 +1,12 @@
 #include "editor/shell/recent_files_list.h"
 
 #include "editor/shell/file_replacement.h"
+#include "editor/shell/plain_file.h"
 
 #include "editor/forms/vb_errors.h"
 
 #include <cerrno>
 #include <fcntl.h>
-#include <optional>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace editor {
@@ -34,36 +33,6 @@ std::vector<std::string> textLines(const std::string& bytes) {
 
 namespace {
 
-// The list file's bytes when a plain file of at most kLargestFile bytes stands at its name.
-// The program folder may come from anywhere: a link there is not followed, and a pipe or a
-// device is never read (one would keep the editor waiting, the other fill its memory).
-// Otherwise nothing, with errno ENOENT when nothing stands at the name.
-std::optional<std::string> readListFile(const std::filesystem::path& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    std::optional<std::string> bytes;
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-        static_cast<std::uintmax_t>(info.st_size) <= RecentFilesList::kLargestFile) {
-        // Read to the end, but never past the limit (the file may grow meanwhile).
-        std::string read(RecentFilesList::kLargestFile + 1, '\0');
-        std::size_t length = 0;
-        for (;;) {
-            const ssize_t got = ::read(fd, read.data() + length, read.size() - length);
-            if (got < 0 && errno == EINTR) continue;
-            if (got <= 0) {
-                if (got == 0) bytes = read.substr(0, length);
-                break;
-            }
-            length += static_cast<std::size_t>(got);
-            if (length > RecentFilesList::kLargestFile) break;
-        }
-    }
-    ::close(fd);
-    errno = 0;
-    return bytes;
-}
-
 // A new, empty list file where none stands; one that came meanwhile is left alone.
 void createEmpty(const std::filesystem::path& file) {
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -76,9 +45,12 @@ void createEmpty(const std::filesystem::path& file) {
 
 void RecentFilesList::read() {
     entries_.clear();
-    const std::optional<std::string> bytes = readListFile(file_);
+    // The program folder may come from anywhere: a link at the name is not followed.
+    const std::optional<std::string> bytes = readPlainFile(file_, kLargestFile, false);
     if (!bytes) {
-        if (errno == ENOENT) createEmpty(file_);
+        std::error_code error;
+        if (std::filesystem::symlink_status(file_, error).type() == std::filesystem::file_type::not_found)
+            createEmpty(file_);
         return;
     }
     const std::vector<std::string> lines = textLines(*bytes);

@@ -1,55 +1,18 @@
 #include "editor/shell/effect_list.h"
+#include "editor/shell/plain_file.h"
 #include "editor/shell/script_file.h"
 #include "editor/shell/script_numbers.h"
 
 #include "editor/forms/vb_errors.h"
 
-#include <cerrno>
 #include <optional>
 #include <string_view>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace editor::Module1 {
 
-namespace {
-
-// The bytes of a regular file of at most `limit` bytes; nothing for anything else. A FIFO or a
-// device is not waited on and not read: its open does not block and it is refused at once.
-std::optional<std::string> readRegularFile(const std::filesystem::path& file, std::size_t limit) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    std::optional<std::string> bytes;
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && static_cast<std::size_t>(info.st_size) <= limit) {
-        bytes.emplace();
-        bytes->resize(static_cast<std::size_t>(info.st_size));
-        std::size_t got = 0;
-        // A file that grows meanwhile is read up to the size it had; one that shrinks, as far
-        // as it goes.
-        while (got < bytes->size()) {
-            const ssize_t n = ::read(fd, bytes->data() + got, bytes->size() - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                bytes.reset();
-                break;
-            }
-            if (n == 0) break;
-            got += static_cast<std::size_t>(n);
-        }
-        if (bytes) bytes->resize(got);
-    }
-    ::close(fd);
-    return bytes;
-}
-
-}  // namespace
-
 int readScriptTokens(const std::filesystem::path& file, forms::DocList<std::string>& tokens) {
-    const std::optional<std::string> read = readRegularFile(file, kLargestScriptBytes);
+    const std::optional<std::string> read = readPlainFile(file, kLargestScriptBytes);
     if (!read) return 0;
     const std::string& bytes = *read;
 
