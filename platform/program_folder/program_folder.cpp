@@ -79,7 +79,11 @@ void removeUnheldFiles(const fs::path& folder, const std::function<bool(std::str
         if (fd < 0)
             continue;
         struct stat info {};
-        if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0)
+        struct stat named {};
+        // Removed by name only while the name still stands for the file found unheld: a
+        // build may have made a new one under it meanwhile.
+        if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            lstat(file.c_str(), &named) == 0 && named.st_dev == info.st_dev && named.st_ino == info.st_ino)
             ::unlink(file.c_str());
         ::close(fd);
     }
