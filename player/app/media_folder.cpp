@@ -1,5 +1,6 @@
 #include "player/app/media_folder.h"
 
+#include "player/app/folder_emptying.h"
 #include "player/media/media_file.h"
 
 #include <dirent.h>
@@ -59,33 +60,6 @@ std::string makeLockedFolder(const std::string& base, int& lock)
         ::rmdir(pattern.c_str());
     }
     return {};
-}
-
-// Unlinks every entry of the open folder; links are removed, never followed. A few passes,
-// as entries removed while the folder is being read may hide others.
-void emptyFolder(int dir)
-{
-    for (int pass = 0; pass < 4; ++pass) {
-        const int again = ::dup(dir);
-        if (again < 0)
-            return;
-        DIR* listing = fdopendir(again);
-        if (listing == nullptr) {
-            ::close(again);
-            return;
-        }
-        rewinddir(listing);
-        bool removedAny = false;
-        while (const dirent* entry = readdir(listing)) {
-            if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
-                continue;
-            if (unlinkat(dir, entry->d_name, 0) == 0 || unlinkat(dir, entry->d_name, AT_REMOVEDIR) == 0)
-                removedAny = true;
-        }
-        closedir(listing);
-        if (!removedAny)
-            return;
-    }
 }
 
 // Removes `name` in the open folder `base` when it is a stale show folder; true when it went.

@@ -1,6 +1,7 @@
 #include "player/app/show_folder_guard.h"
 
-#include <dirent.h>
+#include "player/app/folder_emptying.h"
+
 #include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -26,34 +27,6 @@ int guardConnection = -1;
 constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS,
                                  SIGQUIT, SIGXCPU, SIGXFSZ, SIGPIPE, SIGUSR1, SIGUSR2};
 // (SIGALRM is the stop deadline's: see stop_signals.h.)
-
-// Unlinks every entry of the open folder; a few passes, as entries removed while the
-// folder is being read may hide others. Async-signal-safe.
-void emptyFolder(int dir)
-{
-    for (int pass = 0; pass < 4; ++pass) {
-        if (lseek(dir, 0, SEEK_SET) != 0)
-            return;
-        bool removedAny = false;
-        alignas(dirent64) char buffer[8192];
-        for (;;) {
-            const ssize_t n = getdents64(dir, buffer, sizeof buffer);
-            if (n <= 0)
-                break;
-            for (ssize_t at = 0; at < n;) {
-                const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
-                at += entry->d_reclen;
-                const char* name = entry->d_name;
-                if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
-                    continue;
-                if (unlinkat(dir, name, 0) == 0 || unlinkat(dir, name, AT_REMOVEDIR) == 0)
-                    removedAny = true;
-            }
-        }
-        if (!removedAny)
-            return;
-    }
-}
 
 // Removes the folder when the path still names the folder that was guarded.
 void removeFolderAt(const char* path, dev_t device, ino_t inode)
