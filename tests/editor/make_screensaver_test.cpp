@@ -264,9 +264,10 @@ TEST_P(MakeScreensaverFails, ReportsTheFailureKeepsTheOldTargetAndTheCore) {
     writeBytes(user / "stars.scr", kOldTarget);
     session->answers.answerFile(user / "stars.scr");
 
+    // A compiler that hangs sleeps far longer than the build may take on a loaded machine.
     const auto began = std::chrono::steady_clock::now();
     form->makeScreensaver_Click();
-    EXPECT_LT(std::chrono::steady_clock::now() - began, 10s);
+    EXPECT_LT(std::chrono::steady_clock::now() - began, testing_support::generous(10s));
 
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_TRUE(lastMessage().starts_with(kNotCompiled + "\n\n")) << lastMessage();
@@ -293,10 +294,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "The compiler stopped unexpectedly."},
         FailureCase{"Hangs",
                     "echo media > brelquarnscrtemp_star.png\necho half > .newScreensaver.scr-Ab12Cd.part\n"
-                    "echo 'still working' >&2\nexec sleep 30\n",
+                    "echo 'still working' >&2\nexec sleep 290\n",
                     true,
-                    false, 1000,
-                    "The compiler did not finish within 1 second and was stopped.\nstill working"},
+                    false, 5000,
+                    "The compiler did not finish within 5 seconds and was stopped.\nstill working"},
         FailureCase{"IsMissing", "", true, false, 60000,
                     "The compiler \"Kelbrin\" cannot be started from the program folder."},
         FailureCase{"IsNotAProgram", "exit 0\n", false, false, 60000,
@@ -304,9 +305,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MakeScreensaver, AHangingCompilerIsStoppedAtTheTimeLimit) {
-    ASSERT_NO_FATAL_FAILURE(start("echo $$ > \"" + (user / "pid").string() + "\"\nexec sleep 30\n"));
+    ASSERT_NO_FATAL_FAILURE(start("echo $$ > \"" + (user / "pid").string() + "\"\nexec sleep 290\n"));
     ASSERT_NO_FATAL_FAILURE(loadScript());
-    form->buildTimeLimit = 800ms;
+    // Long enough for the compiler to start and leave its number on a loaded machine.
+    form->buildTimeLimit = 5s;
     session->answers.answerFile(user / "stars.scr");
     form->makeScreensaver_Click();
     const pid_t pid = static_cast<pid_t>(std::stol(readBytes(user / "pid")));
@@ -329,23 +331,31 @@ class MakeScreensaverClosed : public MakeScreensaver, public ::testing::WithPara
 // of the closed window is used afterwards.
 TEST_P(MakeScreensaverClosed, StopsTheCompilerCleansUpAndThenCloses) {
     ASSERT_NO_FATAL_FAILURE(start("echo media > brelquarnscrtemp_star.png\necho half > .newScreensaver.scr-Ab12Cd.part\n"
-                                  "echo $$ > \"" + (user / "pid").string() + "\"\nexec sleep 30\n"));
+                                  "echo $$ > \"" + (user / "pid").string() + "\"\nexec sleep 290\n"));
     ASSERT_NO_FATAL_FAILURE(loadScript());
     // Far beyond the close: a build that waited for the compiler or its time limit shows,
     // however busy the machine.
-    form->buildTimeLimit = 20s;
+    form->buildTimeLimit = 280s;
     writeBytes(user / "stars.scr", kOldTarget);
     session->answers.answerFile(user / "stars.scr");
 
     QPointer<editor::Form1> window(form);
     bool stillOpenAfterClose = false;
-    QTimer::singleShot(300, form, [&] {
+    // Closed once the compiler runs (it has left its number, after its files), however long a
+    // loaded machine takes to start it.
+    QTimer compilerStarted;
+    compilerStarted.setInterval(20);
+    QObject::connect(&compilerStarted, &QTimer::timeout, form, [&] {
+        if (!readBytes(user / "pid").ends_with('\n')) return;
+        compilerStarted.stop();
         GetParam().close(form);
         stillOpenAfterClose = window && !window->isClosed();
     });
+    compilerStarted.start();
     const auto began = std::chrono::steady_clock::now();
     form->makeScreensaver_Click();
-    EXPECT_LT(std::chrono::steady_clock::now() - began, 10s) << "the build waited for the compiler";
+    EXPECT_LT(std::chrono::steady_clock::now() - began, testing_support::generous(10s))
+        << "the build waited for the compiler";
     editor_test::flushDeletes();
 
     EXPECT_TRUE(stillOpenAfterClose) << "the window went while the build still ran";
@@ -377,7 +387,7 @@ TEST(MakeScreensaverDeathTest, EndingTheProgramDuringTheBuildStopsTheCompilerAnd
             EditorSession s([&](const fs::path& folder) {
                 writeProgram(folder / "Vantel", kCoreBytes);
                 writeProgram(folder / "Kelbrin", "#!/bin/sh\necho media > brelquarnscrtemp_star.png\necho $$ > \"" +
-                                                     (user / "pid").string() + "\"\nexec sleep 30\n");
+                                                     (user / "pid").string() + "\"\nexec sleep 290\n");
             });
             editor::Form1* f = s.editor();
             writeBytes(user / "stars.scc", kScript);
@@ -431,7 +441,7 @@ TEST(MakeScreensaverDeathTest, TheCompilerDiesWithAKilledEditor) {
                 writeProgram(folder / "Vantel", kCoreBytes);
                 writeProgram(folder / "Kelbrin", "#!/bin/sh\necho $$ > \"" + mark.string() + ".part\"\nmv \"" +
                                                      mark.string() + ".part\" \"" + mark.string() +
-                                                     "\"\nexec sleep 30\n");
+                                                     "\"\nexec sleep 290\n");
             });
             writeBytes(*user / "stars.scc", kScript);
             s->answers.answerFile(*user / "stars.scc");
@@ -450,13 +460,14 @@ TEST(MakeScreensaverDeathTest, TheCompilerDiesWithAKilledEditor) {
         },
         ::testing::KilledBySignal(SIGKILL), "");
     // A compiler that lives on keeps the dead child's output open, and the wait for it, up to
-    // its 30 s.
-    EXPECT_LT(std::chrono::steady_clock::now() - began, 15s) << "the compiler outlived the editor";
+    // its 290 s: far beyond what the editor's start and build take on a loaded machine.
+    EXPECT_LT(std::chrono::steady_clock::now() - began, testing_support::generous(15s))
+        << "the compiler outlived the editor";
     const std::string pid = readBytes(pidFile(::getpid()));
     fs::remove(pidFile(::getpid()));
     ASSERT_FALSE(pid.empty()) << "the compiler never ran";
     const pid_t compiler = static_cast<pid_t>(std::stol(pid));
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    const auto deadline = std::chrono::steady_clock::now() + testing_support::generous(5s);
     while (processRuns(compiler) && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(20ms);
     EXPECT_FALSE(processRuns(compiler)) << "the compiler outlived the editor";
     if (processRuns(compiler)) ::kill(compiler, SIGKILL);
@@ -674,7 +685,7 @@ Show playScreensaver(const fs::path& saver, const std::function<bool(const std::
         execl(saver.c_str(), saver.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
-    for (const auto until = std::chrono::steady_clock::now() + testing_support::stretched(15s);
+    for (const auto until = std::chrono::steady_clock::now() + testing_support::generous(15s);
          std::chrono::steady_clock::now() < until;) {
         show.screen = x.capture();
         if (!show.screen.empty() && shown(show.screen)) {

@@ -38,7 +38,7 @@ long long decodedFrames(const std::filesystem::path& file) {
     QObject::connect(&decoder, qOverload<QAudioDecoder::Error>(&QAudioDecoder::error), [&] { failed = done = true; });
     decoder.setSource(QUrl::fromLocalFile(QString::fromStdString(file.string())));
     decoder.start();
-    if (!QTest::qWaitFor([&] { return done; }, 10000)) return -1;
+    if (!QTest::qWaitFor([&] { return done; }, editor_test::waitLimit(10000))) return -1;
     return failed || !done ? -1 : frames;
 }
 
@@ -79,8 +79,10 @@ TEST(MusicPreviewBackEnd, PreviewPlaysWavAndMp3ToTheEndAndTheCaptionComesBack) {
             // Nothing can play: the caption comes back at once and the user is told why, once;
             // the files still decode.
             const std::size_t told = s.answers.messages.size();
-            EXPECT_TRUE(QTest::qWaitFor([&] { return f->Command14->text() == "Preview"; }, 2000)) << file;
-            EXPECT_TRUE(QTest::qWaitFor([&] { return s.answers.messages.size() > told; }, 2000)) << file;
+            EXPECT_TRUE(QTest::qWaitFor([&] { return f->Command14->text() == "Preview"; },
+                                        editor_test::waitLimit(2000))) << file;
+            EXPECT_TRUE(QTest::qWaitFor([&] { return s.answers.messages.size() > told; },
+                                        editor_test::waitLimit(2000))) << file;
             QTest::qWait(100);
             ASSERT_EQ(s.answers.messages.size(), told + 1) << file;
             EXPECT_EQ(s.answers.messages.back().toStdString(),
@@ -88,7 +90,8 @@ TEST(MusicPreviewBackEnd, PreviewPlaysWavAndMp3ToTheEndAndTheCaptionComesBack) {
             continue;
         }
         EXPECT_EQ(f->Command14->text(), "Stop");
-        EXPECT_TRUE(QTest::qWaitFor([&] { return f->Command14->text() == "Preview"; }, 10000)) << file;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f->Command14->text() == "Preview"; },
+                                    editor_test::waitLimit(10000))) << file;
         // It ended because it was played through, not because it failed.
         EXPECT_GE(clock.elapsed(), milliseconds * 8 / 10) << file;
         EXPECT_TRUE(s.answers.messages.empty()) << file;
@@ -106,9 +109,11 @@ TEST(MusicPreviewBackEnd, PreviewPlaysWavAndMp3ToTheEndAndTheCaptionComesBack) {
             const std::size_t told = s.answers.messages.size();
             f->dscr_Description->setText((files.folder / name).string());
             f->Command14->click();
-            EXPECT_TRUE(QTest::qWaitFor([&] { return f->Command14->text() == "Preview"; }, 5000)) << name;
+            EXPECT_TRUE(QTest::qWaitFor([&] { return f->Command14->text() == "Preview"; },
+                                        editor_test::waitLimit(5000))) << name;
             // Said once, however many ways the back end reports the failure.
-            EXPECT_TRUE(QTest::qWaitFor([&] { return s.answers.messages.size() > told; }, 5000)) << name;
+            EXPECT_TRUE(QTest::qWaitFor([&] { return s.answers.messages.size() > told; },
+                                        editor_test::waitLimit(5000))) << name;
             QTest::qWait(200);
             ASSERT_EQ(s.answers.messages.size(), told + 1) << name;
             EXPECT_EQ(s.answers.messages.back().toStdString(),
@@ -141,8 +146,8 @@ TEST(MusicPreviewBackEnd, WithoutASoundOutputThePreviewSaysSoAndAMissingFileIsSt
         const std::size_t told = s.answers.messages.size();
         f->dscr_Description->setText(row.file.string());
         f->Command14->click();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return f->Command14->text() == "Preview"; }, 2000));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return s.answers.messages.size() > told; }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f->Command14->text() == "Preview"; }, editor_test::waitLimit(2000)));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return s.answers.messages.size() > told; }, editor_test::waitLimit(2000)));
         ASSERT_EQ(s.answers.messages.size(), told + 1);
         EXPECT_EQ(s.answers.messages.back().toStdString(), row.message);
     }

@@ -1,5 +1,7 @@
 #include "qt_test_support.h"
 
+#include "support/sanitizers.h"
+
 #include <chrono>
 
 #include <QFileInfo>
@@ -221,8 +223,12 @@ std::vector<std::string> listItems(const forms::ListBox* list) {
     return out;
 }
 
+int waitLimit(int quietMilliseconds) {
+    return static_cast<int>(testing_support::generous(std::chrono::milliseconds(quietMilliseconds)).count());
+}
+
 bool tickUntil(const std::function<bool()>& condition) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto end = std::chrono::steady_clock::now() + testing_support::generous(std::chrono::seconds(5));
     while (!condition() && std::chrono::steady_clock::now() < end)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     return condition();

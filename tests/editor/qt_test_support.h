@@ -151,4 +151,8 @@ std::vector<std::string> listItems(const forms::ListBox* list);
 // a busy machine); whether it holds.
 bool tickUntil(const std::function<bool()>& condition);
 
+// The limit of a Qt wait (milliseconds) for something that must come about: what a quiet
+// machine needs, made generous for a loaded one.
+int waitLimit(int quietMilliseconds);
+
 }  // namespace editor_test

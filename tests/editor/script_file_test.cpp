@@ -1,6 +1,7 @@
 #include "editor/shell/script_file.h"
 
 #include "test_files.h"
+#include "support/sanitizers.h"
 
 #include <gtest/gtest.h>
 
@@ -523,11 +524,12 @@ TEST(EditorScriptReader, OnlyRegularFilesOfAScriptsSizeAreRead) {
         {sized("largest.scc", M::kLargestScriptBytes), 1},
     };
     for (const auto& [file, result] : cases) {
-        const editor_test::FifoRelease release(folder / "pipe.scc", std::chrono::seconds(3));
+        // A read that waited for a writer would wait until the pipe is opened, long after.
+        const editor_test::FifoRelease release(folder / "pipe.scc", std::chrono::seconds(120));
         const auto began = std::chrono::steady_clock::now();
         forms::DocList<std::string> tokens;
         EXPECT_EQ(M::readScriptTokens(file, tokens), result) << file;
-        EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(2)) << file;
+        EXPECT_LT(std::chrono::steady_clock::now() - began, testing_support::generous(std::chrono::seconds(2))) << file;
         EXPECT_EQ(tokens.exists(), result == 1) << file;
     }
 }

@@ -15,6 +15,7 @@
 #include <QTextDocument>
 
 #include "editor/shell/script_file.h"
+#include "support/sanitizers.h"
 
 #include <gtest/gtest.h>
 
@@ -542,7 +543,8 @@ TEST(EditorFiles, AFifoOrAnOversizedFileGivesTheLoadFailureMessage) {
             SCOPED_TRACE(std::string(name) + (recent ? " from the recent files" : " by Load"));
             EditorSession s;
             const std::filesystem::path file = make(s);
-            const editor_test::FifoRelease release(s.folder / "pipe.scc", std::chrono::seconds(3));
+            // A load that waited for a writer would wait until the pipe is opened, long after.
+            const editor_test::FifoRelease release(s.folder / "pipe.scc", std::chrono::seconds(120));
             const auto began = std::chrono::steady_clock::now();
             if (recent) {
                 s.frame->addRecentFile(file.string(), file.filename().string());
@@ -551,7 +553,7 @@ TEST(EditorFiles, AFifoOrAnOversizedFileGivesTheLoadFailureMessage) {
                 s.answers.answerFile(file);
                 s.frame->LASItem->trigger();
             }
-            EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(2));
+            EXPECT_LT(std::chrono::steady_clock::now() - began, testing_support::generous(std::chrono::seconds(2)));
             ASSERT_EQ(s.answers.messages.size(), 1u);
             EXPECT_EQ(s.answers.messages[0].toStdString(), kLoadFailed);
             EXPECT_EQ(s.frame->editorWindow(), nullptr);

@@ -80,7 +80,7 @@ TEST(Road, SampleShowCompilesPlaysAndEndsOnAKey)
     // The background fills the screen, and the sprites stand out from it.
     std::vector<std::uint32_t> screen;
     std::size_t spritePixels = 0;
-    const auto deadline = std::chrono::steady_clock::now() + testing_support::stretched(15s);
+    const auto deadline = std::chrono::steady_clock::now() + testing_support::generous(15s);
     while (std::chrono::steady_clock::now() < deadline) {
         screen = x.capture();
         if (!screen.empty() && x.pixel(screen, 0, 0) == kBackground && x.pixel(screen, 1023, 767) == kBackground) {

@@ -65,7 +65,7 @@ bool PrivateSoundServer::start()
         _exit(127);
     }
     pid_ = pid;
-    const auto deadline = std::chrono::steady_clock::now() + testing_support::stretched(std::chrono::seconds(10));
+    const auto deadline = std::chrono::steady_clock::now() + testing_support::generous(std::chrono::seconds(10));
     while (std::chrono::steady_clock::now() < deadline) {
         std::error_code ignored;
         if (std::filesystem::exists(socket, ignored))

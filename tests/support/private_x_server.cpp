@@ -47,7 +47,7 @@ bool PrivateXServer::start(int width, int height)
     width_ = width;
     height_ = height;
     std::string number;
-    const auto deadline = std::chrono::steady_clock::now() + testing_support::stretched(std::chrono::seconds(10));
+    const auto deadline = std::chrono::steady_clock::now() + testing_support::generous(std::chrono::seconds(10));
     while (std::chrono::steady_clock::now() < deadline) {
         pollfd p{fds[0], POLLIN, 0};
         if (poll(&p, 1, 100) <= 0)

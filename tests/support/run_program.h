@@ -27,12 +27,12 @@ struct ProgramResult {
 };
 
 // Waits for a child process started by the test; its exit status when it exited normally in
-// time. A child still running at the limit (stretched in the sanitized build) is killed, and
+// time. A child still running at the limit (made generous for a loaded machine) is killed, and
 // nothing is returned.
 inline std::optional<int> waitForExit(pid_t pid, std::chrono::milliseconds limit)
 {
     int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + stretched(limit);
+    const auto deadline = std::chrono::steady_clock::now() + generous(limit);
     while (waitpid(pid, &status, WNOHANG) != pid) {
         if (std::chrono::steady_clock::now() > deadline) {
             kill(pid, SIGKILL);
@@ -74,7 +74,7 @@ inline ProgramResult runProgram(const std::filesystem::path& program, const std:
 
     ProgramResult result;
     int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + stretched(timeout);
+    const auto deadline = std::chrono::steady_clock::now() + generous(timeout);
     while (waitpid(child, &status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() > deadline) {
             kill(child, SIGKILL);

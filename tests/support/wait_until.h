@@ -9,13 +9,13 @@
 
 namespace testing_support {
 
-// Asks `done` every `step` until it holds or the limit passes (stretched in the sanitized
-// build); whether it held. It is asked once more at the limit.
+// Asks `done` every `step` until it holds or the limit passes (made generous: a loaded
+// machine is slow); whether it held. It is asked once more at the limit.
 template <typename Done>
 bool waitUntil(Done done, std::chrono::milliseconds limit,
                std::chrono::milliseconds step = std::chrono::milliseconds(20))
 {
-    const auto deadline = std::chrono::steady_clock::now() + stretched(limit);
+    const auto deadline = std::chrono::steady_clock::now() + generous(limit);
     while (!done()) {
         if (std::chrono::steady_clock::now() >= deadline)
             return done();

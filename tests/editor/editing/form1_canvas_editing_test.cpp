@@ -486,9 +486,12 @@ void expectDecorationsFollowTheSelection(editor::Form1* f) {
     }
 }
 
-void tickAWhile() {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(30);
-    while (std::chrono::steady_clock::now() < end) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+// Lets the window's 1 ms timers do what the last command left them (a redraw, the marker's
+// move) until neither has work: on a loaded machine a few milliseconds of the clock may pass
+// with no tick at all.
+void tickUntilIdle(editor::Form1* f) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_TRUE(tickUntil([f] { return !f->updateTimer.isTicking() && !f->Timer4.isTicking(); }));
 }
 
 TEST(CanvasEditingWindow, AfterEveryCommandTheMarkerAndTheOutlineStandForWhatExists) {
@@ -534,7 +537,7 @@ TEST(CanvasEditingWindow, AfterEveryCommandTheMarkerAndTheOutlineStandForWhatExi
         ASSERT_TRUE(tickUntil([f] { return f->pointSelector.visible(); }));
         ASSERT_TRUE(f->imageLine(1).visible());
         command.run(s);
-        tickAWhile();
+        tickUntilIdle(f);
         expectDecorationsFollowTheSelection(f);
     }
 }
@@ -548,7 +551,7 @@ TEST(CanvasEditingWindow, TheCurrentSpritesOtherPathsAreDrawnOneWideAfterAPointI
     s.release(QPoint(305, 205));
     ASSERT_EQ(s.selection(), (Selection{1, 1, 2}));
     QTest::keyClick(f, Qt::Key_Delete);
-    tickAWhile();
+    tickUntilIdle(f);
     const canvas::CanvasLine* other = f->aLine.resolve(s.point(1, 2, 1).canvasLine);
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(other->borderWidth(), 1);
@@ -834,7 +837,7 @@ TEST(CanvasEditingWindow, TheTimersRunOnlyWhileTheyHaveWork) {
     CanvasSession s;
     editor::Form1* f = s.f;
     const auto idle = [f] {
-        tickAWhile();
+        tickUntilIdle(f);
         return !f->updateTimer.isTicking() && !f->Timer4.isTicking();
     };
     // The canvas drawn, nothing selected.

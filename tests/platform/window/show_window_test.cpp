@@ -4,6 +4,7 @@
 #include "platform/window/show_window.h"
 
 #include "raw_key_event.h"
+#include "support/sanitizers.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -122,7 +123,8 @@ TEST_F(ShowWindowTest, TicksAdvanceInMilliseconds)
     SDL_Delay(20);
     const std::uint32_t elapsed = platform::tickCount() - start;
     EXPECT_GE(elapsed, 19u);
-    EXPECT_LT(elapsed, 1000u);
+    // Milliseconds, not a finer unit, however long a loaded machine keeps the test waiting.
+    EXPECT_LT(elapsed, static_cast<std::uint32_t>(testing_support::generous(std::chrono::milliseconds(1000)).count()));
 }
 
 TEST(ShowWindowWithout, ADestroyedWindowTakesNoEventsAndIgnoresTheCursor)

@@ -46,11 +46,14 @@ protected:
         return testing_support::waitUntil([&] { return !fs::exists(root_ / "show"); }, limit, 10ms);
     }
 
-    // Runs `ending` in a child that guards the show folder; the signal that ended it.
-    // `prepare` runs in the child before it tells that it is ready (and may be killed).
+    // Runs `ending` in a child that guards `folder` (the show folder unless given); the signal
+    // that ended it. `prepare` runs in the child before it tells that it is ready (and may be
+    // killed).
     template <typename Ending>
-    int childEndsBy(Ending ending, bool killIt = false, void (*prepare)() = nullptr)
+    int childEndsBy(Ending ending, bool killIt = false, void (*prepare)() = nullptr, fs::path folder = {})
     {
+        if (folder.empty())
+            folder = root_ / "show";
         int ready[2];
         if (pipe(ready) != 0)
             return -1;
@@ -58,7 +61,7 @@ protected:
         const pid_t child = fork();
         if (child == 0) {
             close(ready[0]);
-            guardShowFolder(root_ / "show");
+            guardShowFolder(folder);
             if (prepare != nullptr)
                 prepare();
             if (write(ready[1], "r", 1) != 1)
@@ -129,11 +132,16 @@ TEST_F(ShowFolderGuardTest, ACrashAnAbortAndAnUncaughtExceptionStillRemoveTheFol
         {"bus error", SIGBUS, [] { raise(SIGBUS); }},
         {"broken pipe", SIGPIPE, [] { raise(SIGPIPE); }},
     };
+    // Each case guards a folder of its own: the guard process of an earlier case may still
+    // be ending, and a folder made again under the same name often gets the same inode
+    // number, which that guard would take for its own.
+    int number = 0;
     for (const Case& c : cases) {
-        fs::create_directories(root_ / "show");
-        std::ofstream(root_ / "show" / "ball.png") << "image";
-        EXPECT_EQ(childEndsBy(c.ending), c.signal) << c.what;
-        EXPECT_FALSE(fs::exists(root_ / "show")) << c.what;
+        const fs::path folder = root_ / ("show-" + std::to_string(++number));
+        fs::create_directories(folder);
+        std::ofstream(folder / "ball.png") << "image";
+        EXPECT_EQ(childEndsBy(c.ending, false, nullptr, folder), c.signal) << c.what;
+        EXPECT_FALSE(fs::exists(folder)) << c.what;
     }
     EXPECT_TRUE(fs::exists(root_ / "outside.txt"));
 }

@@ -148,10 +148,10 @@ protected:
     }
 
     // Waits for the program's exit; its status, or -1 when it is still running. Every limit
-    // here is stretched in the sanitized build.
+    // here is made generous for a loaded machine.
     int waitForExit(std::chrono::milliseconds limit)
     {
-        const auto deadline = std::chrono::steady_clock::now() + testing_support::stretched(limit);
+        const auto deadline = std::chrono::steady_clock::now() + testing_support::generous(limit);
         while (std::chrono::steady_clock::now() < deadline) {
             int status = 0;
             const pid_t r = waitpid(pid_, &status, WNOHANG);
@@ -173,7 +173,7 @@ protected:
     std::vector<std::uint32_t> waitForPixel(int x, int y, std::uint32_t colour,
                                             std::chrono::milliseconds limit = 30s)
     {
-        const auto deadline = std::chrono::steady_clock::now() + testing_support::stretched(limit);
+        const auto deadline = std::chrono::steady_clock::now() + testing_support::generous(limit);
         std::vector<std::uint32_t> screen;
         while (std::chrono::steady_clock::now() < deadline) {
             screen = x_.capture();
@@ -298,7 +298,7 @@ protected:
         Ending ending;
         if (pid_ <= 0)
             return ending;
-        const auto deadline = std::chrono::steady_clock::now() + testing_support::stretched(limit);
+        const auto deadline = std::chrono::steady_clock::now() + testing_support::generous(limit);
         for (;;) {
             siginfo_t info = {};
             if (waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid_)
@@ -895,6 +895,10 @@ TEST_F(ProgramRun, AStopWhileA256MiBPictureIsDecodedLeavesTheRestOfItUndecoded)
             ASSERT_NO_FATAL_FAILURE(launch(program));
             testing_support::waitUntil([&] { return pictureResident(pid_) >= std::int64_t{16 * kMiB} || !running(); },
                                        30s, 1ms);
+            // The player is held still from the reading of what it decoded until the stop is
+            // on its way, so that a loaded machine that keeps this test waiting in between
+            // does not let it decode on: the bound below is then the stop's alone.
+            kill(pid_, SIGSTOP);
             decoded = pictureResident(pid_);
             residentThen = residentNow();
             if (decoded > std::int64_t{192 * kMiB})
@@ -907,11 +911,13 @@ TEST_F(ProgramRun, AStopWhileA256MiBPictureIsDecodedLeavesTheRestOfItUndecoded)
             } else {
                 kill(pid_, SIGTERM);
             }
+            kill(pid_, SIGCONT);
             const Ending ending = waitForEnding(20s);
             expectOrderlyEnd(ending, what);
             if (decoded >= 0) {
-                // What the decoding had reached, and a little more: the rows of the time the
-                // stop takes to arrive (a key goes through the X server), never the rest.
+                // What the decoding had reached, and a little more: the rows decoded before
+                // the stop is looked at (a key is looked for every few milliseconds), never
+                // the rest.
                 EXPECT_LT(ending.peakResident, residentThen + 48 * kMiB)
                     << what << " with " << decoded / kMiB << " MiB of the picture decoded";
             }
