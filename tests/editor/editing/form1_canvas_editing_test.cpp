@@ -800,11 +800,11 @@ TEST(CanvasEditingWindow, CtrlZWaitsWhileAPointsEditorIsOpen) {
 
         // The editor still works on the point.
         e.storeAndClose(s);
-        editor_test::flushDeletes();
         EXPECT_FALSE(f->effectPanelOpen());
         EXPECT_TRUE(e.stored(s.point(1, 1, 4)));
 
-        // Closed, Ctrl+Z at the canvas undoes, and the canvas shows what is left.
+        // Closed (its window perhaps not yet deleted), Ctrl+Z at the canvas undoes, and the
+        // canvas shows what is left.
         f->setFocus();
         ctrlZAt(f->window());
         EXPECT_EQ(f->undoStack.size(), 0u);
