@@ -75,6 +75,7 @@ public:
     // first change.
     void pushUndoSnapshot() { undoStack.store(sprites); }
     // "Undo" (Ctrl+Z): the newest snapshot replaces the sprites; "Nothing to undo" without one.
+    // Nothing while a point's editors are open.
     void undoThing_Click();
 
     // ---- point editing: the canvas scene, the editing state and the view options ----
@@ -192,6 +193,12 @@ public:
     void ef_FieldText_Change(int index);
     void ef_ColorChooser_Click();
     bool effectPanelOpen() const { return effectFrame && !effectFrame->isHidden(); }
+    // The effect panel, the sound window or the animation editor is open on a point (a closed
+    // window may still wait to be deleted).
+    bool pointEditorOpen() const {
+        return effectPanelOpen() || (soundWindow_ && soundWindow_->isVisible()) ||
+               (animationEditor_ && animationEditor_->isVisible());
+    }
     // Closes the effect panel, the animation editor and the sound window without storing
     // anything, and gives the canvas back as "Done" does: the document is being replaced or the
     // point-editing mode left, and no edit may reach a point of another document.

@@ -25,6 +25,11 @@ MainFrm::MainFrm(forms::FormServices& services, std::filesystem::path programFol
     mdiArea = new QMdiArea(this);
     // The application workspace colour of the system.
     mdiArea->setBackground(palette().brush(QPalette::Dark));
+    // A child window that reaches past the frame's area (the 1024 x 768 canvas on a laptop
+    // screen) is brought into view with the scroll bars or the wheel, as in any
+    // multiple-document frame; the child keeps its own coordinates.
+    mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdiArea);
     connect(mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
         if (window && editorWindow_ && window == editorWindow_.data() && editor_)

@@ -81,6 +81,10 @@ struct CanvasSession : EditorSession {
     void release(QPoint at, Qt::MouseButton button = Qt::LeftButton) {
         mouse(f, QEvent::MouseButtonRelease, at, button, Qt::NoButton);
     }
+    void click(QPoint at) {
+        press(at);
+        release(at);
+    }
     void drag(QPoint from, QPoint to, Qt::MouseButton button = Qt::LeftButton) {
         press(from, button);
         move((from + to) / 2, button);
@@ -276,8 +280,7 @@ TEST(CanvasEditingWindow, TheCanvasMenuHasEveryItemInOrderAndItsPasteItemsFollow
 TEST(CanvasEditingWindow, ChosenItemsRunTheirCommandsBeforeTheMenuCloses) {
     CanvasSession s;
     editor::Form1* f = s.f;
-    s.press(QPoint(305, 205));
-    s.release(QPoint(305, 205));
+    s.click(QPoint(305, 205));
     // Point Here at the spot of the right press; the selection stays.
     s.rightClick(QPoint(800, 500), "createPoint");
     ASSERT_EQ(f->sprites.at(1).paths.at(1).points.count(), 4);
@@ -701,6 +704,120 @@ TEST(CanvasEditingWindow, EveryWayAPointsEditorsCloseLeavesTheCanvasAnsweringWit
     }
 }
 
+// Ctrl+Z while a point's editors are open does nothing: they hold the canvas as its keys and
+// clicks are held, and the point they edit (here the one the Undo would take away) stays in
+// the document and on the canvas. Once they are closed Ctrl+Z undoes.
+TEST(CanvasEditingWindow, CtrlZWaitsWhileAPointsEditorIsOpen) {
+    const auto openPanel = [](CanvasSession& s) {
+        s.rightClick(QPoint(805, 505), "pointEffects");
+        ASSERT_TRUE(s.f->effectPanelOpen());
+    };
+    const auto ctrlZAt = [](QWidget* window) {
+        QTest::keyClick(window->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+    };
+    struct Editor {
+        const char* name;
+        // Opens the editor on the new point and types Ctrl+Z where the keys are then.
+        std::function<void(CanvasSession&)> openAndUndo;
+        // Stores a value through the editor and closes it; what the point then carries.
+        std::function<void(CanvasSession&)> storeAndClose;
+        std::function<bool(const editor::PointRecord&)> stored;
+    };
+    const auto addDelay = [](CanvasSession& s) {
+        editor::Form1* f = s.f;
+        const auto found = f->effectList->findItems("Delay", Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        f->effectList->setCurrentItem(found.first());
+        ASSERT_EQ(f->effectName->text(), "Delay");
+        f->effectParamText->setText(QString("500"));
+        QTest::mouseClick(f->Command9, Qt::LeftButton);  // "Add"
+        QTest::mouseClick(f->Command12, Qt::LeftButton);  // "Done"
+    };
+    const auto hasDelay = [](const editor::PointRecord& p) { return editor::Module1::findEffect(5, p.effects) > 0; };
+    const Editor editors[] = {
+        {"effect panel, the keys in its list",
+         [openPanel, ctrlZAt](CanvasSession& s) {
+             openPanel(s);
+             s.f->effectList->setFocus();
+             ctrlZAt(s.f->window());
+         },
+         addDelay, hasDelay},
+        {"effect panel, the keys with the window",
+         [openPanel, ctrlZAt](CanvasSession& s) {
+             openPanel(s);
+             s.f->setFocus();
+             ctrlZAt(s.f->window());
+         },
+         addDelay, hasDelay},
+        {"animation editor",
+         [openPanel, ctrlZAt](CanvasSession& s) {
+             openPanel(s);
+             QTest::mouseClick(s.f->launchAniEditor, Qt::LeftButton);
+             editor::Form3* window = s.frame->findChild<editor::Form3*>();
+             ASSERT_TRUE(window);
+             window->Timer2_Timer();
+             ctrlZAt(window);
+         },
+         [](CanvasSession& s) {
+             editor::Form3* window = s.frame->findChild<editor::Form3*>();
+             window->Text1->setText(QString("64"));
+             QTest::mouseClick(window->Command3, Qt::LeftButton);  // "Exit"
+             QTest::mouseClick(s.f->Command12, Qt::LeftButton);  // "Done"
+         },
+         [](const editor::PointRecord& p) {
+             return editor::Module1::getEffectParam(15, p.effects, true).text.rfind("S:0:64:", 0) == 0;
+         }},
+        {"sound window",
+         [ctrlZAt](CanvasSession& s) {
+             s.rightClick(QPoint(805, 505), "selectSound");
+             auto* window = s.frame->findChild<editor::SoundSelectForm*>();
+             ASSERT_TRUE(window);
+             ctrlZAt(window);
+         },
+         [](CanvasSession& s) {
+             auto* window = s.frame->findChild<editor::SoundSelectForm*>();
+             window->Text1->setText(QString("ding.wav"));
+             QTest::mouseClick(window->Command2, Qt::LeftButton);  // "Ok"
+         },
+         [](const editor::PointRecord& p) { return p.sound == "ding.wav|0"; }},
+    };
+    for (const Editor& e : editors) {
+        SCOPED_TRACE(e.name);
+        CanvasSession s;
+        editor::Form1* f = s.f;
+        // Point Here stores the one undo step: the point it adds at (800, 500) is the one Undo
+        // takes away.
+        s.click(QPoint(305, 205));
+        s.rightClick(QPoint(800, 500), "createPoint");
+        ASSERT_EQ(f->undoStack.size(), 1u);
+        s.click(QPoint(805, 505));
+        ASSERT_EQ(s.selection(), (Selection{1, 1, 4}));
+
+        e.openAndUndo(s);
+        EXPECT_EQ(f->undoStack.size(), 1u);
+        EXPECT_EQ(s.selection(), (Selection{1, 1, 4}));
+        EXPECT_TRUE(s.answers.messages.empty());
+        expectSceneShowsTheDocument(f);
+        EXPECT_EQ(f->sprites.at(1).paths.at(1).points.count(), 4);
+        if (f->sprites.at(1).paths.at(1).points.count() != 4) continue;  // the next editor all the same
+
+        // The editor still works on the point.
+        e.storeAndClose(s);
+        EXPECT_FALSE(f->effectPanelOpen());
+        EXPECT_TRUE(e.stored(s.point(1, 1, 4)));
+
+        // Closed (its window perhaps not yet deleted), Ctrl+Z at the canvas undoes, and the
+        // canvas shows what is left.
+        f->setFocus();
+        ctrlZAt(f->window());
+        EXPECT_EQ(f->undoStack.size(), 0u);
+        EXPECT_EQ(f->sprites.at(1).paths.at(1).points.count(), 3);
+        EXPECT_TRUE(tickUntil([f] { return !f->pointEditing.state.redrawPending; }));
+        expectSceneShowsTheDocument(f);
+        EXPECT_TRUE(s.answers.messages.empty());
+    }
+}
+
 // What the tutorial says of selecting, adding and undoing, each sentence beside the behaviour
 // that makes it true.
 TEST(CanvasEditingWindow, TheTutorialSaysWhatTheCanvasDoes) {
@@ -810,6 +927,25 @@ TEST(CanvasEditingWindow, TheTutorialSaysWhatTheCanvasDoes) {
              QTest::keyClick(s.f, Qt::Key_P);
              QTest::keyClick(s.f, Qt::Key_Z, Qt::ControlModifier);
              EXPECT_EQ(s.f->currentSprite, -1);
+         }},
+        {"Press Done to give the canvas back. Until then the canvas waits: its keys and clicks do nothing, and "
+         "neither does Ctrl+Z (Undo).",
+         [click](CanvasSession& s) {
+             editor::Form1* f = s.f;
+             click(s, QPoint(305, 205));
+             QTest::keyClick(f, Qt::Key_P);
+             const editor::SpriteList before = f->sprites;
+             s.rightClick(QPoint(305, 205), "pointEffects");
+             f->setFocus();
+             click(s, QPoint(605, 105));
+             QTest::keyClick(f, Qt::Key_P);
+             QTest::keyClick(f, Qt::Key_Z, Qt::ControlModifier);
+             EXPECT_EQ(f->sprites, before);
+             EXPECT_EQ(s.selection(), (Selection{1, 1, 2}));
+             QTest::mouseClick(f->Command12, Qt::LeftButton);  // "Done"
+             f->setFocus();
+             QTest::keyClick(f, Qt::Key_Z, Qt::ControlModifier);
+             EXPECT_EQ(f->sprites.at(1).paths.at(1).points.count(), 3);
          }},
         {"Opening another screensaver (New, Load or a recent file) empties the undo list.",
          [click](CanvasSession& s) {
