@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <map>
+#include <set>
 
 namespace fs = std::filesystem;
 using namespace image_testing;
@@ -24,19 +24,30 @@ std::vector<std::uint8_t> readAll(const fs::path& file)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-TEST(ImageFuzzRegression, EveryKeptInputDecodesWholeOrIsRefusedCheaply)
+// The kept inputs in name order.
+std::vector<fs::path> keptInputs()
 {
     std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(fs::path(BREL_FIXTURES) / "fuzz" / "image"))
         if (entry.is_regular_file() && entry.path().filename() != "README.md")
             files.push_back(entry.path());
     std::sort(files.begin(), files.end());
-    ASSERT_FALSE(files.empty());
+    return files;
+}
 
-    std::map<platform::ImageFormat, int> readable;
-    for (const fs::path& file : files) {
-        const std::vector<std::uint8_t> bytes = readAll(file);
-        const ChildDecode result = decodeInChild(bytes);
+// Each input is decoded in a child process of its own, which takes a while for hundreds of
+// them on a loaded machine: they are replayed in shards that run side by side.
+constexpr int kShards = 8;
+
+class ImageFuzzRegression : public ::testing::TestWithParam<int> {};
+
+TEST_P(ImageFuzzRegression, EveryKeptInputDecodesWholeOrIsRefusedCheaply)
+{
+    const std::vector<fs::path> files = keptInputs();
+    ASSERT_GT(files.size(), static_cast<std::size_t>(kShards));
+    for (std::size_t i = static_cast<std::size_t>(GetParam()); i < files.size(); i += kShards) {
+        const fs::path& file = files[i];
+        const ChildDecode result = decodeInChild(readAll(file));
         ASSERT_TRUE(result.finished) << file << ": " << result.ending;
         if (!result.decoded) {
             if (childMeasuresMemory()) {
@@ -45,11 +56,25 @@ TEST(ImageFuzzRegression, EveryKeptInputDecodesWholeOrIsRefusedCheaply)
             continue;
         }
         EXPECT_TRUE(platform::imageSizeAllowed(result.width, result.height)) << file;
-        ++readable[platform::sniffImageFormat(bytes)];
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shards, ImageFuzzRegression, ::testing::Range(0, kShards));
+
+TEST(ImageFuzzInputs, HoldAReadableFileOfEveryFormat)
+{
     using F = platform::ImageFormat;
-    for (const F format : {F::Png, F::Jpeg, F::Bmp, F::Dib, F::Tga, F::Ppm, F::Dds})
-        EXPECT_GT(readable[format], 0) << "no readable file of format " << static_cast<int>(format);
+    std::set<F> wanted = {F::Png, F::Jpeg, F::Bmp, F::Dib, F::Tga, F::Ppm, F::Dds};
+    for (const fs::path& file : keptInputs()) {
+        const std::vector<std::uint8_t> bytes = readAll(file);
+        const F format = platform::sniffImageFormat(bytes);
+        if (wanted.count(format) != 0 && decodeInChild(bytes).decoded)
+            wanted.erase(format);
+        if (wanted.empty())
+            break;
+    }
+    for (const F format : wanted)
+        ADD_FAILURE() << "no readable file of format " << static_cast<int>(format);
 }
 
 } // namespace
