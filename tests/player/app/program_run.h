@@ -133,6 +133,8 @@ protected:
             else
                 setenv("BREL_MESSAGE_BOX", "stderr", 1);
             setenv("SDL_AUDIODRIVER", "dummy", 1);
+            for (const auto& [name, value] : environment_)
+                setenv(name.c_str(), value.c_str(), 1);
             if (addressSpaceLimit_ > 0) {
                 const rlimit limit{addressSpaceLimit_, addressSpaceLimit_};
                 setrlimit(RLIMIT_AS, &limit);
@@ -371,6 +373,8 @@ protected:
     pid_t pid_ = -1;
     rlim_t addressSpaceLimit_ = 0;   // RLIMIT_AS of the program; 0 leaves it as it is
     bool realMessageBoxes_ = false;  // boxes on the screen instead of standard error only
+    // Set in the program's environment over the fixture's own (the audio driver, say).
+    std::vector<std::pair<std::string, std::string>> environment_;
 };
 
 } // namespace program_run
