@@ -1,9 +1,11 @@
 #pragma once
 // Sound files written by the tests themselves: PCM WAV tones of any rate, depth and length
-// (hours of them, whose header may lie about their length), and MP3 frames of silence.
+// (hours of them, whose header may lie about their length), and MP3 frames of silence; and
+// what is heard in a mixer's raw output.
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -92,6 +94,19 @@ inline void writeMp3(const std::filesystem::path& file, int frames)
         for (int i = 4; i < 417; ++i)
             out.put(0);
     }
+}
+
+// The frames of a raw 44.1 kHz 16-bit stereo output (as SDL's disk audio driver writes the
+// mixer's output) that carry sound rather than silence.
+inline std::uint64_t audibleFrames(const std::filesystem::path& output)
+{
+    std::ifstream in(output, std::ios::binary);
+    std::uint64_t audible = 0;
+    std::int16_t frame[2];
+    while (in.read(reinterpret_cast<char*>(frame), sizeof frame))
+        if (std::abs(frame[0]) > 1000 || std::abs(frame[1]) > 1000)
+            ++audible;
+    return audible;
 }
 
 } // namespace testing_support

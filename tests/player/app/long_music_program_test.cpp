@@ -15,19 +15,6 @@ using namespace program_run;
 
 constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
 
-// The frames of the mixer's output (44.1 kHz 16-bit stereo, as the disk driver writes it)
-// that carry sound rather than silence.
-std::uint64_t audibleFrames(const fs::path& output)
-{
-    std::ifstream in(output, std::ios::binary);
-    std::uint64_t audible = 0;
-    std::int16_t frame[2];
-    while (in.read(reinterpret_cast<char*>(frame), sizeof frame))
-        if (std::abs(frame[0]) > 1000 || std::abs(frame[1]) > 1000)
-            ++audible;
-    return audible;
-}
-
 // 0 for a key, else the stop signal that ends the show.
 class LongMusic : public ProgramRun, public ::testing::WithParamInterface<int> {};
 
@@ -49,7 +36,7 @@ TEST_P(LongMusic, TheShowPlaysItsMusicWithinItsMemoryAndEndsInOrder)
     ASSERT_NO_FATAL_FAILURE(launch(program));
     ASSERT_NO_FATAL_FAILURE(waitForShow());
     // A second of the recording's tone.
-    EXPECT_TRUE(testing_support::waitUntil([&] { return audibleFrames(output) >= 44100 || !running(); },
+    EXPECT_TRUE(testing_support::waitUntil([&] { return testing_support::audibleFrames(output) >= 44100 || !running(); },
                                            30s, 100ms))
         << "the music was never heard\n" << readFile(stderrFile_);
 
