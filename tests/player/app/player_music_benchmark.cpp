@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <string>
 #include <sys/resource.h>
@@ -51,6 +52,10 @@ Outcome play(const testx::PrivateXServer& x, const fs::path& screensaver, const 
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
         setenv("BREL_MESSAGE_BOX", "stderr", 1);
+        // The disk driver says where it writes; the program's words are kept out of the figures.
+        const int quiet = open((folder / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (quiet >= 0)
+            dup2(quiet, 2);
         testing_support::execIn(folder, {screensaver.string()});
     }
     Outcome outcome;
