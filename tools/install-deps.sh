@@ -10,7 +10,7 @@ set -eu
 PACKAGES="
 build-essential cmake pkg-config clang libclang-rt-14-dev
 libgtest-dev libgmock-dev libbenchmark-dev
-libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
+libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsndfile1-dev
 libgl-dev libgl1-mesa-dri libglm-dev
 libjpeg-dev libpng-dev zlib1g-dev
 libfontconfig-dev libfreetype-dev fonts-liberation

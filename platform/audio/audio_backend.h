@@ -14,6 +14,9 @@ public:
     // A handle for the file's sound, or -1 when it cannot be loaded (a missing or
     // unplayable file); a failed load is silent.
     virtual int load(const std::string& file) = 0;
+    // The same for a sound of any length played straight from its file as it goes (the
+    // show's music), rather than held in memory.
+    virtual int loadStreamed(const std::string& file) = 0;
     // Starts the stream from where it stands; one that has reached its end stays there.
     virtual void run(int handle) = 0;
     // Moves the stream to its beginning; a stream that had ended plays again.

@@ -1,15 +1,21 @@
 #pragma once
-// The audio output over SDL2_mixer: every loaded sound gets its own mixer channel, so
-// several sounds (and several loads of one file) play at once and independently. A file
-// is decoded once however often it is loaded: its loads share the decoded samples.
+// The audio output over SDL2_mixer. A sound loaded whole gets its own mixer channel, so
+// several sounds (and several loads of one file) play at once and independently; a file is
+// decoded once however often it is loaded, its loads sharing the decoded samples, and only
+// while it stays within kMaxDecodedSoundBytes. A streamed sound (the music) plays on the
+// mixer's one music stream, read from its file as it plays, whatever its length.
 
 #include "platform/audio/audio_backend.h"
+#include "platform/audio/sound_decoding.h"
 
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 namespace platform {
 
@@ -24,6 +30,8 @@ public:
     bool opened() const { return opened_; }
 
     int load(const std::string& file) override;
+    // The mixer has one music stream: a second streamed load is loaded whole instead.
+    int loadStreamed(const std::string& file) override;
     void run(int handle) override;
     void rewind(int handle) override;
     bool takeEnded(int handle) override;
@@ -33,17 +41,27 @@ public:
     std::size_t decodedFiles() const;
 
 private:
+    struct Decoded {
+        std::vector<std::uint8_t> samples;
+        Mix_Chunk* chunk = nullptr;   // plays `samples`
+    };
     struct Sound {
-        Mix_Chunk* chunk = nullptr;   // shared with the other handles of its file
+        Mix_Chunk* chunk = nullptr;   // shared with the other handles of its file; none for the music
+        int channel = -1;             // the mixer channel of a decoded sound
         bool started = false;         // the stream has been run at least once
     };
     bool valid(int handle) const;
+    bool isMusic(int handle) const { return sounds_[static_cast<std::size_t>(handle)].chunk == nullptr; }
+    int add(const Sound& sound);
 
     bool opened_ = false;
+    SampleFormat output_;
     std::vector<Sound> sounds_;
+    int channels_ = 0;
+    Mix_Music* music_ = nullptr;
     // The decoded samples of each file by its path; nothing for a file that cannot be
     // played (it is not tried again).
-    std::map<std::string, Mix_Chunk*> decoded_;
+    std::map<std::string, std::unique_ptr<Decoded>> decoded_;
 };
 
 } // namespace platform

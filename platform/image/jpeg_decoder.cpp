@@ -11,6 +11,12 @@
 namespace platform {
 
 namespace {
+#ifndef JCS_ALPHA_EXTENSIONS
+#error "libjpeg-turbo's extended colour spaces are needed: the decoder writes RGBA rows"
+#endif
+// The layout of an Image's pixels.
+constexpr J_COLOR_SPACE kImageColorSpace = JCS_EXT_RGBA;
+
 // A progressive file may hold any number of scans, each a pass over the whole image; real
 // encoders write about ten.
 constexpr int kMaxScans = 500;
@@ -152,14 +158,15 @@ bool decodeInto(const Input* input, Image* image)
         jpeg_destroy_decompress(&info);
         return false;
     }
+    // libjpeg-turbo writes the image's own layout, opaque alpha included, from colour and
+    // grayscale data alike; only CMYK is read as such and converted here.
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
-    info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+    info.out_color_space = cmyk ? JCS_CMYK : kImageColorSpace;
     jpeg_start_decompress(&info);
-    if (!imageSizeAllowed(info.output_width, info.output_height)) {
+    if (!imageSizeAllowed(info.output_width, info.output_height) || info.output_components != 4) {
         jpeg_destroy_decompress(&info);
         return false;
     }
-    const int components = info.output_components;
     try {
         // Every pixel is written, or the image is not used.
         image->allocateForOverwrite(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
@@ -167,30 +174,25 @@ bool decodeInto(const Input* input, Image* image)
         jpeg_destroy_decompress(&info);
         return false;
     }
-    JSAMPROW row = static_cast<JSAMPROW>(
-        (*info.mem->alloc_small)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
-                                 info.output_width * static_cast<unsigned>(components)));
+    JSAMPROW cmykRow = cmyk ? static_cast<JSAMPROW>((*info.mem->alloc_small)(
+                                  reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE, info.output_width * 4u))
+                            : nullptr;
     while (info.output_scanline < info.output_height) {
         if (input->stop != nullptr && *input->stop && (*input->stop)())
             break;
         const int y = static_cast<int>(info.output_scanline);
+        JSAMPROW row = cmyk ? cmykRow : image->pixel(0, y);
         if (jpeg_read_scanlines(&info, &row, 1) != 1)
             break;
+        if (!cmyk)
+            continue;
         for (int x = 0; x < image->width; ++x) {
             std::uint8_t* p = image->pixel(x, y);
-            const JSAMPLE* s = row + x * components;
-            if (components == 4) {
-                // Adobe writes CMYK inverted; this is the usual reading of it.
-                p[0] = static_cast<std::uint8_t>(s[0] * s[3] / 255);
-                p[1] = static_cast<std::uint8_t>(s[1] * s[3] / 255);
-                p[2] = static_cast<std::uint8_t>(s[2] * s[3] / 255);
-            } else if (components == 3) {
-                p[0] = s[0];
-                p[1] = s[1];
-                p[2] = s[2];
-            } else {
-                p[0] = p[1] = p[2] = s[0];
-            }
+            const JSAMPLE* s = cmykRow + x * 4;
+            // Adobe writes CMYK inverted; this is the usual reading of it.
+            p[0] = static_cast<std::uint8_t>(s[0] * s[3] / 255);
+            p[1] = static_cast<std::uint8_t>(s[1] * s[3] / 255);
+            p[2] = static_cast<std::uint8_t>(s[2] * s[3] / 255);
             p[3] = 255;
         }
     }

@@ -119,7 +119,7 @@ void startMusic(const std::string& spec, SoundPlayer& sounds, const MediaFolder&
     const bool named = !parts[0].empty() && spec != "none";
     int music = -1;
     if (named)
-        music = sounds.addSound(folder.fileFor(fileNameOf(parts[0])));
+        music = sounds.addMusic(folder.fileFor(fileNameOf(parts[0])));
     if (toInt(parts[1]) == 0)
         sounds.setRepeatCount(music, 0);
     if (named && music >= 0)

@@ -17,7 +17,17 @@ void SoundPlayer::initAudio()
 
 int SoundPlayer::addSound(const std::filesystem::path& file)
 {
-    handles_.push_back(backend_ ? backend_->load(file.string()) : -1);
+    return add(file, backend_ ? backend_->load(file.string()) : -1);
+}
+
+int SoundPlayer::addMusic(const std::filesystem::path& file)
+{
+    return add(file, backend_ ? backend_->loadStreamed(file.string()) : -1);
+}
+
+int SoundPlayer::add(const std::filesystem::path& file, int handle)
+{
+    handles_.push_back(handle);
     paths_.push_back(file);
     playsLeft_.push_back(-1);
     repeatCounts_.push_back(-1);

@@ -27,6 +27,8 @@ public:
     // Loads the file and returns its sound index (from 0, in load order). A file that is
     // missing or cannot be played still takes an index and stays silent.
     int addSound(const std::filesystem::path& file);
+    // The same for the show's music: played straight from its file, however long it is.
+    int addMusic(const std::filesystem::path& file);
     // Plays per start: -1 endless (the default), 0 or 1 once, n > 1 n times; other
     // negative counts once. An index of -1 (no sound) changes nothing.
     void setRepeatCount(int index, int count);
@@ -45,6 +47,7 @@ public:
 
 private:
     bool valid(int index) const { return index >= 0 && index < size(); }
+    int add(const std::filesystem::path& file, int handle);
 
     std::unique_ptr<platform::AudioBackend> backend_;
     std::vector<int> handles_;          // -1 for a sound that could not be loaded

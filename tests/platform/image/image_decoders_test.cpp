@@ -542,6 +542,82 @@ TEST(JpegDecoder, ReadsColoursCloselyAndRefusesDamagedData)
     EXPECT_FALSE(platform::decodeImage(Bytes(file.begin(), file.begin() + 20)));
 }
 
+// The pixels libjpeg itself gives for the file, widened to RGBA: its own RGB or grey output,
+// or its CMYK output read as Adobe writes it (inverted).
+std::vector<std::uint8_t> libjpegPixels(const Bytes& file)
+{
+    jpeg_decompress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, file.data(), static_cast<unsigned long>(file.size()));
+    jpeg_read_header(&info, TRUE);
+    const bool cmyk = info.jpeg_color_space == JCS_CMYK;
+    const bool grey = info.jpeg_color_space == JCS_GRAYSCALE;
+    info.out_color_space = cmyk ? JCS_CMYK : grey ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_start_decompress(&info);
+    const int n = info.output_components;
+    std::vector<std::uint8_t> row(info.output_width * static_cast<unsigned>(n));
+    std::vector<std::uint8_t> rgba;
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW p = row.data();
+        jpeg_read_scanlines(&info, &p, 1);
+        for (unsigned x = 0; x < info.output_width; ++x) {
+            const std::uint8_t* s = &row[x * static_cast<unsigned>(n)];
+            if (cmyk)
+                rgba.insert(rgba.end(), {static_cast<std::uint8_t>(s[0] * s[3] / 255),
+                                         static_cast<std::uint8_t>(s[1] * s[3] / 255),
+                                         static_cast<std::uint8_t>(s[2] * s[3] / 255), 255});
+            else if (grey)
+                rgba.insert(rgba.end(), {s[0], s[0], s[0], 255});
+            else
+                rgba.insert(rgba.end(), {s[0], s[1], s[2], 255});
+        }
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return rgba;
+}
+
+TEST(JpegDecoder, GivesLibjpegsOwnPixelsForGreyColourAndCmykFilesOfAnySize)
+{
+    struct Case {
+        int components;
+        int width;
+        int height;
+        bool progressive;
+        unsigned restartInterval;
+        bool arithmetic;
+    };
+    const Case cases[] = {
+        {3, 16, 16, false, 0, false}, {3, 17, 9, false, 0, false}, {3, 1, 1, false, 0, false},
+        {3, 33, 7, true, 0, false},   {3, 40, 24, false, 2, false}, {3, 21, 13, false, 0, true},
+        {1, 16, 16, false, 0, false}, {1, 13, 5, true, 0, false},   {4, 16, 16, false, 0, false},
+        {4, 9, 11, true, 0, false},
+    };
+    for (const Case& c : cases) {
+        JpegOptions options;
+        options.components = c.components;
+        options.progressive = c.progressive;
+        options.restartInterval = c.restartInterval;
+        options.arithmetic = c.arithmetic;
+        const std::string what = std::to_string(c.components) + " components, " + std::to_string(c.width) + " x " +
+                                 std::to_string(c.height);
+        std::vector<std::uint8_t> samples;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                for (int k = 0; k < c.components; ++k)
+                    samples.push_back(static_cast<std::uint8_t>((x * 37 + y * 91 + k * 60) % 256));
+        const Bytes file = jpegBytes(c.width, c.height, samples, options);
+        const auto image = platform::decodeImage(file);
+        ASSERT_TRUE(image) << what;
+        EXPECT_EQ(image->width, c.width) << what;
+        EXPECT_EQ(image->height, c.height) << what;
+        const std::vector<std::uint8_t> expected = libjpegPixels(file);
+        EXPECT_TRUE(std::equal(image->rgba.begin(), image->rgba.end(), expected.begin(), expected.end())) << what;
+    }
+}
+
 // ---- choosing the decoder -------------------------------------------------------------
 
 TEST(ImageLoader, TellsFormatsByContentRefusesGifAndReadsFiles)

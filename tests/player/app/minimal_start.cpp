@@ -1,12 +1,14 @@
 // The reference of the start benchmark: the least a program must do to show the picture of
-// a screensaver file, written plainly with SDL, OpenGL and libpng. It reads the file, writes
-// the picture's record out as a file, reads it back, decodes it, uploads it as a texture,
-// draws it over the window once and waits to be ended.
+// a screensaver file, written plainly with SDL, OpenGL, libpng and libjpeg-turbo. It reads the
+// file, writes the picture's record out as a file, reads it back, decodes it (a PNG through
+// libpng's simplified reader, a JPEG with libjpeg-turbo straight to RGBA), uploads it as a
+// texture, draws it over the window once and waits to be ended.
 //   minimal_start SCREENSAVER-FILE RECORD-NAME FOLDER
 
 #include <SDL.h>
 #include <GL/gl.h>
 #include <png.h>
+#include <jpeglib.h>
 
 #include <cstdio>
 #include <cstring>
@@ -36,6 +38,50 @@ std::vector<unsigned char> readWhole(const std::string& file)
     close(fd);
     return bytes;
 }
+
+struct Picture {
+    unsigned width = 0;
+    unsigned height = 0;
+    std::vector<unsigned char> rgba;
+};
+
+bool decodePng(const std::vector<unsigned char>& bytes, Picture& picture)
+{
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size()))
+        return false;
+    png.format = PNG_FORMAT_RGBA;
+    picture.width = png.width;
+    picture.height = png.height;
+    picture.rgba.resize(PNG_IMAGE_SIZE(png));
+    return png_image_finish_read(&png, nullptr, picture.rgba.data(), 0, nullptr) != 0;
+}
+
+bool decodeJpeg(const std::vector<unsigned char>& bytes, Picture& picture)
+{
+    jpeg_decompress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK)
+        return false;
+    info.out_color_space = JCS_EXT_RGBA;
+    jpeg_start_decompress(&info);
+    picture.width = info.output_width;
+    picture.height = info.output_height;
+    picture.rgba.resize(static_cast<std::size_t>(picture.width) * picture.height * 4);
+    std::vector<JSAMPROW> rows(picture.height);
+    for (unsigned y = 0; y < picture.height; ++y)
+        rows[y] = &picture.rgba[static_cast<std::size_t>(y) * picture.width * 4];
+    while (info.output_scanline < info.output_height)
+        jpeg_read_scanlines(&info, &rows[info.output_scanline], info.output_height - info.output_scanline);
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -60,15 +106,10 @@ int main(int argc, char** argv)
     }
     const std::vector<unsigned char> bytes = readWhole(file);
 
-    png_image png;
-    std::memset(&png, 0, sizeof png);
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size()))
+    Picture picture;
+    const bool jpeg = bytes.size() > 2 && bytes[0] == 0xFF && bytes[1] == 0xD8;
+    if (!(jpeg ? decodeJpeg(bytes, picture) : decodePng(bytes, picture)))
         return 5;
-    png.format = PNG_FORMAT_RGBA;
-    std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(png));
-    if (!png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr))
-        return 6;
 
     SDL_Init(SDL_INIT_VIDEO);
     SDL_Window* window = SDL_CreateWindow(" ", 0, 0, 1024, 768, SDL_WINDOW_OPENGL | SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -84,8 +125,8 @@ int main(int argc, char** argv)
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(png.width), static_cast<GLsizei>(png.height), 0,
-                 GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(picture.width), static_cast<GLsizei>(picture.height),
+                 0, GL_RGBA, GL_UNSIGNED_BYTE, picture.rgba.data());
     glEnable(GL_TEXTURE_2D);
     glClear(GL_COLOR_BUFFER_BIT);
     glBegin(GL_TRIANGLE_STRIP);

@@ -1,9 +1,11 @@
 // The start of a screensaver as a user meets it: from starting the process to its first
-// frame on the screen, for a show of one 40 MB PNG of 5000 x 3100 pixels, side by side with
-// a minimal SDL and OpenGL program doing the same work (minimal_start.cpp). Whole processes,
-// each run a fresh one, the two taking turns, on an X server of the benchmark's own. Prints
-// the medians, their spread, the ratio and the load average. A measurement, not a test:
-//   build/tests/player_start_benchmark [RUNS]
+// frame on the screen, for a show of one picture of 5000 x 3100 pixels of noise, a 40 MB PNG
+// or a JPEG of the same pixels, side by side with a minimal SDL and OpenGL program doing the
+// same work (minimal_start.cpp). Whole processes, each run a fresh one, all four taking turns
+// in one run, on an X server of the benchmark's own. Prints the medians per picture, their
+// spread, the ratios and the load average. Give another player core to measure it instead of
+// the one built beside this one. A measurement, not a test:
+//   build/tests/player_start_benchmark [RUNS [CORE]]
 
 #include "show_package.h"
 #include "support/private_x_server.h"
@@ -11,6 +13,7 @@
 #include "support/temp_folder.h"
 
 #include <png.h>
+#include <jpeglib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -32,11 +35,15 @@ namespace {
 
 constexpr int kWidth = 5000;
 constexpr int kHeight = 3100;
-constexpr std::uint32_t kRed = 0xFF0000;
+// The red block as shown: a JPEG gives it back within a few steps of pure red.
+bool isRed(std::uint32_t rgb)
+{
+    return (rgb >> 16) >= 0xF0 && ((rgb >> 8) & 0xFF) <= 0x10 && (rgb & 0xFF) <= 0x10;
+}
 
 // Noise, which does not compress, with a red block at the top left that the first frame
 // shows at the screen's corner.
-void writePicture(const fs::path& file)
+std::vector<std::uint8_t> picturePixels()
 {
     std::vector<std::uint8_t> rgb(static_cast<std::size_t>(kWidth) * kHeight * 3);
     std::mt19937 random(7);
@@ -49,6 +56,11 @@ void writePicture(const fs::path& file)
             p[1] = 0;
             p[2] = 0;
         }
+    return rgb;
+}
+
+void writePng(const fs::path& file, const std::vector<std::uint8_t>& rgb)
+{
     png_image png;
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
@@ -56,6 +68,33 @@ void writePicture(const fs::path& file)
     png.height = kHeight;
     png.format = PNG_FORMAT_RGB;
     png_image_write_to_file(&png, file.c_str(), 0, rgb.data(), 0, nullptr);
+}
+
+// At a camera's usual quality.
+void writeJpeg(const fs::path& file, const std::vector<std::uint8_t>& rgb)
+{
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (out == nullptr)
+        return;
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, out);
+    info.image_width = kWidth;
+    info.image_height = kHeight;
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 90, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(&rgb[static_cast<std::size_t>(info.next_scanline) * kWidth * 3]);
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::fclose(out);
 }
 
 // Starts the program and waits until the screen's corner is red; the milliseconds it took,
@@ -75,7 +114,7 @@ double timeToFirstFrame(const testx::PrivateXServer& x, const std::vector<std::s
     double took = -1;
     while (std::chrono::steady_clock::now() - start < 60s) {
         const auto screen = x.capture();
-        if (!screen.empty() && x.pixel(screen, 5, 5) == kRed) {
+        if (!screen.empty() && isRed(x.pixel(screen, 5, 5))) {
             took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             break;
         }
@@ -87,7 +126,7 @@ double timeToFirstFrame(const testx::PrivateXServer& x, const std::vector<std::s
     // The screen goes back to black before the next run.
     while (true) {
         const auto screen = x.capture();
-        if (screen.empty() || x.pixel(screen, 5, 5) != kRed)
+        if (screen.empty() || !isRed(x.pixel(screen, 5, 5)))
             break;
         std::this_thread::sleep_for(10ms);
     }
@@ -96,18 +135,32 @@ double timeToFirstFrame(const testx::PrivateXServer& x, const std::vector<std::s
 
 } // namespace
 
+// One picture of the benchmark: its file, the screensaver that shows it, the times taken.
+struct Case {
+    std::string record;
+    fs::path screensaver;
+    std::vector<double> player;
+    std::vector<double> minimal;
+};
+
 int main(int argc, char** argv)
 {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    const fs::path core = argc > 2 ? fs::path(argv[2]) : fs::path(BREL_PROGRAM_DIR) / "Vantel";
     testing_support::TempFolder folder;
-    const fs::path picture = folder / "picture.png";
-    writePicture(picture);
-    testshow::ShowSpec show;
-    show.sprites.push_back(testshow::imageSprite("picture", "C:\\art\\picture.png", 0, 0, 1024, 768));
-    show.media.push_back({picture, "picture.png"});
-    const fs::path screensaver = folder / "show.scr";
-    testshow::buildScreensaver(fs::path(BREL_PROGRAM_DIR) / "Vantel", screensaver, show);
-    fs::permissions(screensaver, fs::perms::owner_all);
+    const std::vector<std::uint8_t> rgb = picturePixels();
+    writePng(folder / "picture.png", rgb);
+    writeJpeg(folder / "picture.jpg", rgb);
+    std::vector<Case> cases;
+    for (const char* record : {"picture.png", "picture.jpg"}) {
+        testshow::ShowSpec show;
+        show.sprites.push_back(testshow::imageSprite("picture", std::string("C:\\art\\") + record, 0, 0, 1024, 768));
+        show.media.push_back({folder / record, record});
+        const fs::path screensaver = folder / (std::string(record) + ".scr");
+        testshow::buildScreensaver(core, screensaver, show);
+        fs::permissions(screensaver, fs::perms::owner_all);
+        cases.push_back({record, screensaver, {}, {}});
+    }
     fs::create_directories(folder / "run");
 
     testx::PrivateXServer x;
@@ -116,30 +169,32 @@ int main(int argc, char** argv)
         return 1;
     }
     const std::string before = testing_support::loadAverage();
-    std::vector<double> player;
-    std::vector<double> minimal;
     for (int i = 0; i < runs; ++i) {
         // Taking turns, and each going first every other run.
-        for (int turn = 0; turn < 2; ++turn) {
-            if ((turn + i) % 2 == 0)
-                player.push_back(timeToFirstFrame(x, {screensaver.string()}, folder / "run"));
-            else
-                minimal.push_back(timeToFirstFrame(
-                    x, {MINIMAL_START, screensaver.string(), "picture.png", (folder / "run").string()}, folder / "run"));
+        for (Case& c : cases)
+            for (int turn = 0; turn < 2; ++turn) {
+                if ((turn + i) % 2 == 0)
+                    c.player.push_back(timeToFirstFrame(x, {c.screensaver.string()}, folder / "run"));
+                else
+                    c.minimal.push_back(timeToFirstFrame(
+                        x, {MINIMAL_START, c.screensaver.string(), c.record, (folder / "run").string()}, folder / "run"));
+            }
+    }
+    std::printf("player core %s\nstart to first frame, %d runs each, all taking turns:\n", core.c_str(), runs);
+    bool allShown = true;
+    for (const Case& c : cases) {
+        if (std::count(c.player.begin(), c.player.end(), -1.0) + std::count(c.minimal.begin(), c.minimal.end(), -1.0) > 0) {
+            std::fprintf(stderr, "a run of %s never showed its picture\n", c.record.c_str());
+            allShown = false;
+            continue;
         }
+        const testing_support::Spread p = testing_support::spreadOf(c.player);
+        const testing_support::Spread m = testing_support::spreadOf(c.minimal);
+        std::printf("%s: %ju bytes, %d x %d\n", c.record.c_str(), fs::file_size(folder / c.record), kWidth, kHeight);
+        std::printf("  Vantel            median %7.0f ms  (%.0f to %.0f)\n", p.median, p.least, p.most);
+        std::printf("  minimal SDL+GL    median %7.0f ms  (%.0f to %.0f)\n", m.median, m.least, m.most);
+        std::printf("  ratio %.2f\n", p.median / m.median);
     }
-    if (std::count(player.begin(), player.end(), -1.0) + std::count(minimal.begin(), minimal.end(), -1.0) > 0) {
-        std::fprintf(stderr, "a run never showed its picture\n");
-        return 1;
-    }
-    const testing_support::Spread p = testing_support::spreadOf(player);
-    const testing_support::Spread m = testing_support::spreadOf(minimal);
-    std::printf("picture %s: %ju bytes, %d x %d\n", picture.filename().c_str(), fs::file_size(picture), kWidth,
-                kHeight);
-    std::printf("start to first frame, %d runs each, taking turns:\n", runs);
-    std::printf("  Vantel            median %7.0f ms  (%.0f to %.0f)\n", p.median, p.least, p.most);
-    std::printf("  minimal SDL+GL    median %7.0f ms  (%.0f to %.0f)\n", m.median, m.least, m.most);
-    std::printf("  ratio %.2f\n", p.median / m.median);
     std::printf("load average before %s, after %s\n", before.c_str(), testing_support::loadAverage().c_str());
-    return 0;
+    return allShown ? 0 : 1;
 }

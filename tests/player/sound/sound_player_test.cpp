@@ -14,6 +14,7 @@ class RecordingAudio final : public platform::AudioBackend {
 public:
     struct Stream {
         std::string file;
+        bool streamed = false;  // played from its file rather than held decoded
         bool playing = false;
         bool ended = false;     // an end not yet taken
         int runs = 0;           // runs that started the stream
@@ -27,6 +28,13 @@ public:
             return -1;
         streams.push_back({file});
         return static_cast<int>(streams.size()) - 1;
+    }
+    int loadStreamed(const std::string& file) override
+    {
+        const int h = load(file);
+        if (h >= 0)
+            streams.back().streamed = true;
+        return h;
     }
     void run(int h) override
     {
@@ -125,6 +133,25 @@ TEST(SoundPlayer, IndexesFollowLoadOrderAndAMissingFileKeepsItsIndexSilently)
     f.player.play(2);
     EXPECT_EQ(f.audio->calls, (std::vector<std::string>{"run 1"}));   // stream 1 is sound 2
     EXPECT_FALSE(f.audio->streams[0].playing);
+}
+
+TEST(SoundPlayer, TheMusicIsStreamedFromItsFileAndTakesTheNextIndexLikeAnyOtherSound)
+{
+    Fixture f;
+    EXPECT_EQ(f.player.addSound("/show/a.wav"), 0);
+    EXPECT_EQ(f.player.addMusic("/show/missing.wav"), 1);   // silent, indexed all the same
+    EXPECT_EQ(f.player.addMusic("/show/theme.wav"), 2);
+    ASSERT_EQ(f.audio->streams.size(), 2u);
+    EXPECT_FALSE(f.audio->streams[0].streamed);
+    EXPECT_TRUE(f.audio->streams[1].streamed);
+    EXPECT_EQ(f.audio->streams[1].file, "/show/theme.wav");
+    // It repeats as any sound does: once with a count of 0, endlessly by default.
+    f.player.setRepeatCount(2, 0);
+    f.player.play(2);
+    f.audio->finish(1);
+    f.player.poll();
+    EXPECT_EQ(f.audio->streams[1].rewinds, 0);
+    EXPECT_FALSE(f.audio->streams[1].playing);
 }
 
 TEST(SoundPlayer, SettingTheCountOfNoSoundChangesNothing)
