@@ -62,35 +62,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlantedStagedName,
                       PlantedCase{"HardLinkMissingSource", Plant::HardLink, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-class LinkedHandOverScript : public KelbrinTest, public ::testing::WithParamInterface<bool> {};
-
-// The hand-over script a link to the user's own script: the compiler reads it, and puts its
-// rewritten script (naming the staged copies) in place of the link.
-TEST_P(LinkedHandOverScript, KeepsTheUsersScript)
+// The hand-over script a hard link to the user's own script (a symbolic link is refused): the
+// compiler reads it, and puts its rewritten script (naming the staged copies) in place of the
+// link.
+TEST_F(KelbrinTest, AHardLinkedHandOverScriptKeepsTheUsersScript)
 {
-    const bool symbolic = GetParam();
     writeFile(media / "ball.png", "BALL");
     const std::string script = "\r\n[scrScript]&Mine&|0&0&0&0&1&<Sprite>&A&" + (media / "ball.png").string() +
                                "&1&1&8&8&d&<Path>&1&1&P&<Point>&&0&100&0&1&1&&";
     const fs::path users = elsewhere / "show.scc";
     writeFile(users, script);
-    if (symbolic)
-        fs::create_symlink(users, program / "defaultscript.scc");
-    else
-        fs::create_hard_link(users, program / "defaultscript.scc");
+    fs::create_hard_link(users, program / "defaultscript.scc");
 
     const auto result = compile(program.path());
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(readFile(users), script);
-    EXPECT_FALSE(fs::is_symlink(program / "defaultscript.scc"));
     EXPECT_EQ(fs::hard_link_count(users), 1u);
     EXPECT_NE(readFile(program / "defaultscript.scc").find("&A&\\brelquarnscrtemp_ball.png&"), std::string::npos);
     EXPECT_NE(readFile(program / "newScreensaver.scr").find("<image>brelquarnscrtemp_ball.pngBALL<end>"),
               std::string::npos);
     EXPECT_EQ(leftovers(), std::vector<std::string>{"newScreensaver.scr"});
 }
-
-INSTANTIATE_TEST_SUITE_P(Cases, LinkedHandOverScript, ::testing::Values(true, false),
-                         [](const auto& info) { return std::string(info.param ? "SymbolicLink" : "HardLink"); });
 
 } // namespace

@@ -100,7 +100,7 @@ struct Loaded {
 
 Loaded load(const std::filesystem::path& file) {
     Loaded l;
-    forms::DocList<std::string> tokens;
+    M::TokenList tokens;
     M::readScriptTokens(file, tokens);
     l.result = M::parseScript(l.name, l.music, l.red, l.blue, l.green, tokens, l.sprites,
                               [&l](const std::string& m) { l.messages.push_back(m); });
@@ -495,7 +495,7 @@ TEST(EditorScriptReader, PathsAnnouncedWithoutTheirGroupsCostNothing) {
 
 TEST(EditorScriptReader, AMissingFileGivesNoTokensAndFails) {
     ScratchFolder folder;
-    forms::DocList<std::string> tokens;
+    M::TokenList tokens;
     EXPECT_EQ(M::readScriptTokens(folder / "none.scc", tokens), 0);
     EXPECT_FALSE(tokens.exists());
     Loaded l = load(folder / "none.scc");
@@ -525,7 +525,7 @@ TEST(EditorScriptReader, OnlyRegularFilesOfAScriptsSizeAreRead) {
     for (const auto& [file, result] : cases) {
         const editor_test::FifoRelease release(folder / "pipe.scc", std::chrono::seconds(3));
         const auto began = std::chrono::steady_clock::now();
-        forms::DocList<std::string> tokens;
+        M::TokenList tokens;
         EXPECT_EQ(M::readScriptTokens(file, tokens), result) << file;
         EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(2)) << file;
         EXPECT_EQ(tokens.exists(), result == 1) << file;
@@ -535,7 +535,7 @@ TEST(EditorScriptReader, OnlyRegularFilesOfAScriptsSizeAreRead) {
 TEST(EditorScriptReader, TokensDropWhatFollowsTheLastAmpersandAndTurnPlusIntoSpace) {
     ScratchFolder folder;
     writeBytes(folder / "t.scc", "first line&ignored\r\n[scrScript]&a+b&&c&tail");
-    forms::DocList<std::string> tokens;
+    M::TokenList tokens;
     ASSERT_EQ(M::readScriptTokens(folder / "t.scc", tokens), 1);
     ASSERT_EQ(tokens.count(), 4);
     EXPECT_EQ(tokens.at(1), "[scrScript]");
