@@ -267,14 +267,17 @@ CopiedBytes copyBytes(int in, int out, std::uint64_t limit, const StopCheck& sto
     // next way (sendfile, then plain reads and writes) goes on from there. The last way tells
     // a failed read, of a folder say, from a failed write.
     bool useCopyRange = true;
+    bool look = true;   // for a stop, before the next step
     while (copy.bytes < limit) {
-        if (stop && stop()) {
+        if (look && stop && stop()) {
             copy.stopped = true;
             return copy;
         }
         const std::size_t step = static_cast<std::size_t>(std::min<std::uint64_t>(kCopyStep, limit - copy.bytes));
         const ssize_t copied = useCopyRange ? copy_file_range(in, nullptr, out, nullptr, step, 0)
                                             : sendfile(out, in, nullptr, step);
+        // A signal (a stop, say) is looked at; a way that does not serve is given up for the next.
+        look = copied >= 0 || errno == EINTR;
         if (copied < 0 && errno == EINTR)
             continue;
         if (copied < 0) {

@@ -28,6 +28,9 @@ inline constexpr const char* kLoadFailedMessage =
 inline constexpr int kMaxSprites = 250;
 inline constexpr int kMaxPaths = 500;
 inline constexpr int kMaxPointRows = 1000;  // every point one row, every path one more
+// Effects of one point: far more than the effect panel lists with use, and few enough that the
+// largest file the editor takes is read in bounded memory.
+inline constexpr int kMaxPointEffects = 1000;
 // The largest file taken for a script. A script at the limits above, with long names and full
 // effect lists, stays within a few megabytes; anything larger is no script the editor could hold.
 // It is twice what a screensaver reads: a script too long to build still opens, so that it can

@@ -70,7 +70,13 @@ Groups groupTokens(const TokenList& tokens) {
         else if (!open) continue;  // tokens before the first sprite
         else if (t == "<Path>") openGroup(g.paths);
         else if (t == "<Point>") openGroup(g.points);
-        else addValue(*open, t);
+        else {
+            // A point's first value is its effect list.
+            if (!g.points.empty() && open == &g.points.back() && open->empty() &&
+                countParenGroups(t) > kMaxPointEffects)
+                forms::raise(forms::ErrorKind::Subscript, "Subscript out of range");
+            addValue(*open, t);
+        }
     }
     return g;
 }

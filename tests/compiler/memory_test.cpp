@@ -40,10 +40,10 @@ protected:
 TEST_P(KelbrinMemory, StaysWithinItsBoundOnTheLargestScripts)
 {
     const MemoryCase& c = GetParam();
-    for (const auto& script : testing_support::hostileScripts(kMaxScriptRegion))
-        if (script.name == c.shape)
-            writeFile(program / "defaultscript.scc", script.text);
-    ASSERT_TRUE(fs::exists(program / "defaultscript.scc"));
+    // Made, written and let go of: the compiler starts as a copy of this process, which counts
+    // in its peak.
+    writeFile(program / "defaultscript.scc", testing_support::hostileScript(c.shape, kMaxScriptRegion));
+    ASSERT_GT(fs::file_size(program / "defaultscript.scc"), kMaxScriptRegion - 64);
 
     const auto result = compileMeasured();
     EXPECT_EQ(result.exitCode, c.exitCode) << result.err.substr(0, 2000);

@@ -12,7 +12,9 @@ namespace testing_support {
 
 struct HostileScript {
     std::string name;
-    std::string text;
+    // The script, at most `size` bytes long. Made on demand: a test that measures memory
+    // makes one script at a time and lets it go before it measures.
+    std::function<std::string(std::size_t size)> text;
 };
 
 namespace detail {
@@ -50,9 +52,8 @@ inline std::string hex(std::size_t i)
 
 } // namespace detail
 
-// The shapes, each at most `size` bytes (the head counted in). "empty tokens" has no "[" and
-// no header, as a file of nothing but "&" has not.
-inline std::vector<HostileScript> hostileScripts(std::size_t size)
+// The shapes. "empty tokens" has no "[" and no header, as a file of nothing but "&" has not.
+inline std::vector<HostileScript> hostileScripts()
 {
     using detail::filled;
     using detail::hex;
@@ -61,17 +62,44 @@ inline std::vector<HostileScript> hostileScripts(std::size_t size)
     const std::string onePath = textSprite + "1&0&0&d&<Path>&COUNT&1&P&";
     const std::size_t pointTail = 7;   // the "&"s that end the point of the effects
     return {
-        {"empty tokens", std::string(size, '&')},
-        {"sprites", filled(size, header + "COUNT&", [](std::size_t) { return std::string("<Sprite>&&&&&&&&"); })},
-        {"paths", filled(size, textSprite + "COUNT&0&0&d&", [](std::size_t) { return std::string("<Path>&&&&"); })},
-        {"points", filled(size, onePath, [](std::size_t) { return std::string("<Point>&&&&&&&&"); })},
-        {"effects", filled(size - pointTail, textSprite + "1&0&0&d&<Path>&1&1&P&<Point>&",
+        {"empty tokens", [](std::size_t size) { return std::string(size, '&'); }},
+        {"sprites",
+         [=](std::size_t size) {
+             return filled(size, header + "COUNT&", [](std::size_t) { return std::string("<Sprite>&&&&&&&&"); });
+         }},
+        {"paths",
+         [=](std::size_t size) {
+             return filled(size, textSprite + "COUNT&0&0&d&", [](std::size_t) { return std::string("<Path>&&&&"); });
+         }},
+        {"points",
+         [=](std::size_t size) {
+             return filled(size, onePath, [](std::size_t) { return std::string("<Point>&&&&&&&&"); });
+         }},
+        {"effects",
+         [=](std::size_t size) {
+             return filled(size - pointTail, textSprite + "1&0&0&d&<Path>&1&1&P&<Point>&",
                            [](std::size_t) { return std::string("()"); }) +
-                        std::string(pointTail, '&')},
+                    std::string(pointTail, '&');
+         }},
         {"pictures",
-         filled(size, header + "COUNT&", [](std::size_t i) { return "<Sprite>&A&" + hex(i) + "&1&0&8&8&d&"; })},
-        {"sounds", filled(size, onePath, [](std::size_t i) { return "<Point>&&&&&&&" + hex(i) + "&"; })},
+         [=](std::size_t size) {
+             return filled(size, header + "COUNT&",
+                           [](std::size_t i) { return "<Sprite>&A&" + hex(i) + "&1&0&8&8&d&"; });
+         }},
+        {"sounds",
+         [=](std::size_t size) {
+             return filled(size, onePath, [](std::size_t i) { return "<Point>&&&&&&&" + hex(i) + "&"; });
+         }},
     };
+}
+
+// The script of that shape, at most `size` bytes long; empty for a shape of no such name.
+inline std::string hostileScript(const std::string& name, std::size_t size)
+{
+    for (const HostileScript& script : hostileScripts())
+        if (script.name == name)
+            return script.text(size);
+    return {};
 }
 
 } // namespace testing_support
