@@ -1,6 +1,7 @@
 #include "staged_copy.h"
 
 #include "held_names.h"
+#include "removed_files.h"
 #include "staging.h"
 #include "stop_signals.h"
 
@@ -79,7 +80,7 @@ CopyOutcome StagedCopier::copy(const fs::path& source, const fs::path& staged, s
     CopyOutcome outcome = copyInto(out);
     if (outcome.result != CopyResult::Copied) {
         ::unlink(staged.c_str());
-        ::close(out);
+        removed_files::close(out);
         return outcome;
     }
     copies_.push_back({staged, out});
@@ -91,7 +92,7 @@ void StagedCopier::removeCopies()
 {
     for (const Copy& copy : copies_) {
         ::unlink(copy.path.c_str());
-        ::close(copy.fd);
+        removed_files::close(copy.fd);
     }
     copies_.clear();
 }

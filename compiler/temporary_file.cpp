@@ -1,6 +1,7 @@
 #include "temporary_file.h"
 
 #include "held_names.h"
+#include "removed_files.h"
 
 #include "platform/program_folder/program_folder.h"
 
@@ -57,9 +58,12 @@ TemporaryFile::~TemporaryFile()
     if (fd_ < 0)
         return;
     // Removed before the lock goes with the descriptor: no later run finds it unheld.
-    if (!replaced_)
-        ::unlink(path_.c_str());
-    ::close(fd_);
+    if (replaced_) {
+        ::close(fd_);
+        return;
+    }
+    ::unlink(path_.c_str());
+    removed_files::close(fd_);
 }
 
 std::error_code TemporaryFile::replaceTarget(std::chrono::milliseconds wait)
