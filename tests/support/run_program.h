@@ -1,6 +1,7 @@
 #pragma once
 // Runs a program as a child process in a given folder and collects its output and status.
 
+#include "support/child_peak_memory.h"
 #include "support/sanitizers.h"
 
 #include <chrono>
@@ -59,6 +60,7 @@ inline ProgramResult runProgram(const std::filesystem::path& program, const std:
                                           ("brel-run-" + std::to_string(getpid()) + ".out");
     const std::filesystem::path errFile = outFile.string() + ".err";
 
+    resetPeakResident();   // the child's peak starts from what this process holds now
     const pid_t child = fork();
     if (child == 0) {
         if (chdir(workingFolder.c_str()) != 0)
