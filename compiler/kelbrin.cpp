@@ -51,15 +51,13 @@ bool Kelbrin::fail(const std::string& text)
 
 int Kelbrin::run()
 {
-    const fs::path scriptPath = program_folder::resolve(folder_, kHandOverScript);
-    say("Script: " + scriptPath.string());
     auto end = [&] {
         console_ << std::flush;
         return ok_ ? 0 : 1;
     };
-
     // One build at a time in the folder: the editor that started this run passed its hold on;
-    // a run started by itself waits for the build that holds the folder to end.
+    // a run started by itself waits for the build that holds the folder to end (and then finds
+    // the hand-over files as that build left them).
     const program_folder::BuildHold hold(folder_, heldWait_, stop_signals::requested);
     if (stop_signals::requested()) {
         ok_ = false;
@@ -70,6 +68,8 @@ int Kelbrin::run()
              secondsOf(heldWait_));
         return end();
     }
+    const fs::path scriptPath = program_folder::resolve(folder_, kHandOverScript);
+    say("Script: " + scriptPath.string());
 
     // A screensaver file left by an earlier run must never pass for this run's result, and
     // the half-written files and media copies of a killed run go.
@@ -115,8 +115,10 @@ bool Kelbrin::readHandOverScript(const fs::path& scriptPath)
     }
     scriptProcessor_.stop = stop_signals::requested;
     scriptProcessor_.inputScriptText(script.bytes);
-    if (stop_signals::requested())
-        return ok_ = false;
+    if (stop_signals::requested()) {
+        ok_ = false;
+        return false;
+    }
     if (scriptProcessor_.errorFlag != 0)
         return fail("the script " + scriptPath.string() + " is not a valid screensaver script");
     return true;
