@@ -1,5 +1,6 @@
 #include "compiler_writer.h"
 
+#include "held_names.h"
 #include "stop_signals.h"
 #include "temporary_file.h"
 
@@ -17,81 +18,85 @@ namespace {
 
 // Copies the player core to the start of `out`, with the core's permissions (run bit
 // included: the screensaver file is a program); 0, or the errno of what failed.
-int copyCore(const fs::path& corePath, int out)
+int copyCore(int core, int out)
 {
-    const int in = ::open(corePath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
-        return errno;
     struct stat info {};
-    bool readFailed = false;
-    int error = 0;
-    if (fstat(in, &info) != 0)
-        error = errno;
-    else if (!S_ISREG(info.st_mode))
-        error = EINVAL;
-    else if (!copyToEnd(in, out, readFailed) || fchmod(out, info.st_mode & 07777) != 0)
-        error = errno;
-    ::close(in);
-    return error;
-}
-
-// Every record of the compiler's writer is written: named sprites in use, all paths in
-// use, no point skipped.
-std::vector<ScriptSprite> everythingInUse(std::vector<ScriptSprite> sprites)
-{
-    for (ScriptSprite& sprite : sprites) {
-        sprite.inUse = 1;
-        for (ScriptPath& path : sprite.paths) {
-            path.inUse = 1;
-            for (ScriptPoint& point : path.points)
-                point.skip = false;
-        }
-    }
-    return sprites;
+    if (fstat(core, &info) != 0 || lseek(core, 0, SEEK_SET) != 0)
+        return errno;
+    const CopiedBytes copied = copyBytes(core, out, UINT64_MAX, stop_signals::requested);
+    if (!copied.ok || fchmod(out, info.st_mode & 07777) != 0)
+        return errno;
+    return 0;
 }
 
 } // namespace
 
-std::string formatSpriteScriptAll(const ScriptProcessor& processor, std::vector<ScriptSprite> sprites,
-                                  const std::string& name, const std::string& music)
+std::string formatSpriteScriptAll(const ScriptProcessor& processor, const std::vector<ScriptSprite>& sprites,
+                                  const std::string& name, const std::string& music, std::size_t limit)
 {
-    return processor.formatSpriteScript(everythingInUse(std::move(sprites)), name, music);
+    return processor.formatSpriteScript(sprites, name, music, ScriptProcessor::WrittenRecords::all, limit);
 }
 
-bool writeSpriteScriptAll(const ScriptProcessor& processor, const fs::path& path, std::vector<ScriptSprite> sprites,
-                          const std::string& name, const std::string& music)
+bool writeSpriteScriptAll(const ScriptProcessor& processor, const fs::path& path,
+                          const std::vector<ScriptSprite>& sprites, const std::string& name, const std::string& music,
+                          std::chrono::milliseconds heldWait)
 {
     // The file is replaced, not written through: its name may be a link to a user's own script.
     TemporaryFile file(path);
-    return file.valid() && writeAll(file.descriptor(), formatSpriteScriptAll(processor, std::move(sprites), name, music)) &&
-           !file.replaceTarget();
+    return file.valid() && writeAll(file.descriptor(), formatSpriteScriptAll(processor, sprites, name, music)) &&
+           !file.replaceTarget(heldWait);
 }
 
-std::string compileScreensaverDirect(const ScriptProcessor& processor, const fs::path& outPath,
-                                     const fs::path& corePath, const std::vector<std::string>& imagePaths,
-                                     const std::vector<std::string>& imageNames,
-                                     const std::vector<ScriptSprite>& sprites)
+std::string scriptLimitText()
+{
+    return std::to_string(kMaxScriptRegion >> 20) + " MiB (" + std::to_string(kMaxScriptRegion) + " bytes)";
+}
+
+std::optional<std::string> packageScript(const ScriptProcessor& processor, const std::vector<ScriptSprite>& sprites)
+{
+    // The screensaver reads its script only within this many bytes of the core's end; the
+    // text is not made longer than that tells.
+    std::string script = formatSpriteScriptAll(processor, sprites, "none", processor.music, kMaxScriptRegion);
+    if (script.size() >= kMaxScriptRegion)
+        return std::nullopt;
+    return script;
+}
+
+std::string compileScreensaverDirect(const fs::path& outPath, int core, const fs::path& corePath,
+                                     const std::string& script, const std::vector<RecordSource>& records,
+                                     std::chrono::milliseconds heldWait)
 {
     TemporaryFile output(outPath);
     if (!output.valid())
         return "cannot create a temporary file in " + outPath.parent_path().string() + ": " + std::strerror(errno);
 
-    if (const int error = copyCore(corePath, output.descriptor()); error != 0)
+    if (const int error = copyCore(core, output.descriptor()); error != 0)
         return "cannot copy the player core " + corePath.string() + ": " + std::strerror(error);
 
     // The script and the records go straight after the core's bytes: the same bytes as a
     // temporary script appended to the core, without copying every media byte once more.
-    if (!writeAll(output.descriptor(), formatSpriteScriptAll(processor, sprites, "none", processor.music)))
+    if (!writeAll(output.descriptor(), script))
         return "cannot write " + output.path().string() + ": " + std::strerror(errno);
-    if (stop_signals::requested())
+    const RecordsWritten written = appendRecords(output.descriptor(), records, stop_signals::requested);
+    const auto staged = [&] { return (outPath.parent_path() / records[written.record].name).string(); };
+    switch (written.result) {
+    case RecordsWritten::Result::Written:
+        break;
+    case RecordsWritten::Result::Stopped:
         return "stopped";
-    if (ScriptProcessor::appendImages(output.path(), imagePaths, imageNames, kRecordMarker, kUnusedEndMarker,
-                                      stop_signals::requested) < 0)
-        return "cannot write the media records into " + output.path().string() + ": " + std::strerror(errno);
-    if (stop_signals::requested())
-        return "stopped";
+    case RecordsWritten::Result::TargetFailed:
+        return "cannot write the media records into " + output.path().string() + ": " + std::strerror(written.error);
+    case RecordsWritten::Result::SourceFailed:
+        return "cannot read the staged copy " + staged() + ": " + std::strerror(written.error);
+    case RecordsWritten::Result::SourceChanged:
+        return "the staged copy " + staged() +
+               " changed while the screensaver was written (another program cut it short or added to it)";
+    }
 
-    if (const std::error_code error = output.replaceTarget())
-        return "cannot write " + outPath.string() + ": " + error.message();
+    if (const std::error_code error = output.replaceTarget(heldWait))
+        return error == std::errc::device_or_resource_busy
+                   ? "the screensaver file " + outPath.string() + " is held by another build; gave up after " +
+                         secondsOf(heldWait)
+                   : "cannot write " + outPath.string() + ": " + error.message();
     return {};
 }

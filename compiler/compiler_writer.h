@@ -4,26 +4,37 @@
 
 #include "script/script_processor.h"
 
+#include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 // The script text of every sprite with a name, every path (in use) and every point (not
-// skipped), with the processor's background colour.
-std::string formatSpriteScriptAll(const ScriptProcessor& processor, std::vector<ScriptSprite> sprites,
-                                  const std::string& name, const std::string& music);
+// skipped), with the processor's background colour; cut off once longer than `limit`.
+std::string formatSpriteScriptAll(const ScriptProcessor& processor, const std::vector<ScriptSprite>& sprites,
+                                  const std::string& name, const std::string& music,
+                                  std::size_t limit = std::string::npos);
 
 // Puts a new file in the place of `path` (never writing through a link under that name).
 bool writeSpriteScriptAll(const ScriptProcessor& processor, const std::filesystem::path& path,
-                          std::vector<ScriptSprite> sprites, const std::string& name, const std::string& music);
+                          const std::vector<ScriptSprite>& sprites, const std::string& name, const std::string& music,
+                          std::chrono::milliseconds heldWait);
 
-// Writes the screensaver file `outPath`: the core's bytes, the script (named "none", with
-// the processor's music) and one record per distinct record name. The file is written under
-// a temporary name beside `outPath` and renamed at the end, so a failed or stopped build never
-// leaves a half-written file under that name. Returns an empty text on success, else what went
+// The longest script a screensaver reads, in words: "8 MiB (8388608 bytes)".
+std::string scriptLimitText();
+
+// Writes the screensaver file `outPath`: the bytes of the player core open as `core` (from
+// its start), the package's script (see packageScript) and one record per staged file. The
+// file is written under a temporary name beside `outPath` and takes its place at the end (once
+// no other running build holds what stands there, waiting up to `heldWait`), so a failed or
+// stopped build never leaves a half-written file under that name. A staged copy whose bytes
+// changed since it was made fails the build. Returns an empty text on success, else what went
 // wrong (with its reason).
-std::string compileScreensaverDirect(const ScriptProcessor& processor, const std::filesystem::path& outPath,
-                                     const std::filesystem::path& corePath,
-                                     const std::vector<std::string>& imagePaths,
-                                     const std::vector<std::string>& imageNames,
-                                     const std::vector<ScriptSprite>& sprites);
+std::string compileScreensaverDirect(const std::filesystem::path& outPath, int core,
+                                     const std::filesystem::path& corePath, const std::string& script,
+                                     const std::vector<RecordSource>& records, std::chrono::milliseconds heldWait);
+
+// The script a screensaver carries: named "none", with the processor's music. Nothing when it
+// is too long for the screensaver to read.
+std::optional<std::string> packageScript(const ScriptProcessor& processor, const std::vector<ScriptSprite>& sprites);

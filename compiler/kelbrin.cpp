@@ -1,14 +1,21 @@
 #include "kelbrin.h"
 
 #include "compiler_writer.h"
+#include "held_names.h"
 #include "staged_copy.h"
 #include "stop_signals.h"
 #include "temporary_file.h"
 
+#include "platform/program_folder/build_hold.h"
+#include "platform/program_folder/plain_file.h"
 #include "platform/program_folder/program_folder.h"
 #include "script/effects.h"
 
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -21,9 +28,16 @@ bool namesAFile(const std::string& filePart) { return !filePart.empty() && fileP
 
 } // namespace
 
-Kelbrin::Kelbrin(fs::path programFolder, std::ostream& console, std::ostream& errors)
-    : folder_(std::move(programFolder)), console_(console), errors_(errors)
+Kelbrin::Kelbrin(fs::path programFolder, std::ostream& console, std::ostream& errors,
+                 std::chrono::milliseconds heldWait)
+    : folder_(std::move(programFolder)), console_(console), errors_(errors), heldWait_(heldWait)
 {
+}
+
+Kelbrin::~Kelbrin()
+{
+    if (core_ >= 0)
+        ::close(core_);
 }
 
 void Kelbrin::say(const std::string& text) { console_ << '\n' << text; }
@@ -35,124 +49,191 @@ bool Kelbrin::fail(const std::string& text)
     return false;
 }
 
-fs::path Kelbrin::stagedPath(const std::string& source) const { return folder_ / plan_.nameOf(source); }
-
 int Kelbrin::run()
 {
+    auto end = [&] {
+        console_ << std::flush;
+        return ok_ ? 0 : 1;
+    };
+    // One build at a time in the folder: the editor that started this run passed its hold on;
+    // a run started by itself waits for the build that holds the folder to end (and then finds
+    // the hand-over files as that build left them).
+    const program_folder::BuildHold hold(folder_, heldWait_, stop_signals::requested);
+    if (stop_signals::requested()) {
+        ok_ = false;
+        return end();
+    }
+    if (!hold.held()) {
+        fail("the program folder " + folder_.string() + " is held by another build; gave up after " +
+             secondsOf(heldWait_));
+        return end();
+    }
     const fs::path scriptPath = program_folder::resolve(folder_, kHandOverScript);
     say("Script: " + scriptPath.string());
 
     // A screensaver file left by an earlier run must never pass for this run's result, and
     // the half-written files and media copies of a killed run go.
-    std::error_code ignored;
-    fs::remove(folder_ / kOutputName, ignored);
+    const fs::path output = folder_ / kOutputName;
+    if (const auto state = waitForName(output, heldWait_); state != program_folder::NameState::Free) {
+        if (!stop_signals::requested())
+            fail(state == program_folder::NameState::Held
+                     ? "the screensaver file " + output.string() + " is held by another build; gave up after " +
+                           secondsOf(heldWait_)
+                     : "cannot remove the screensaver file " + output.string() + ": " + std::strerror(errno));
+        ok_ = false;
+        return end();
+    }
     removeStaleTemporaryFiles(folder_, kOutputName);
     removeStaleTemporaryFiles(folder_, kHandOverScript);
     removeStaleStagedCopies(folder_);
 
-    if (!fs::is_regular_file(scriptPath)) {
-        fail("cannot read the script " + scriptPath.string());
-        console_ << std::flush;
-        return 1;
-    }
-    scriptProcessor_.inputScript(scriptPath);
-    if (scriptProcessor_.errorFlag != 0) {
-        fail("the script " + scriptPath.string() + " is not a valid screensaver script");
-        console_ << std::flush;
-        return 1;
-    }
-    const auto core = program_folder::findIgnoringCase(folder_, kCoreName);
-    if (!core) {
-        fail(std::string("the player core ") + kCoreName + " is missing from " + folder_.string());
-        console_ << std::flush;
-        return 1;
-    }
-    corePath_ = *core;
+    if (!readHandOverScript(scriptPath) || !openCore())
+        return end();
 
-    const std::vector<ScriptSprite> asRead = scriptProcessor_.sprites;
-    stageAndCompile(asRead, scriptPath);
+    stageAndCompile(std::move(scriptProcessor_.sprites), scriptPath);
     say("Deleting temporary image files");
-    deleteStagedCopies(asRead);
-    console_ << std::flush;
-    return ok_ ? 0 : 1;
+    deleteStagedCopies();
+    return end();
 }
+
+bool Kelbrin::readHandOverScript(const fs::path& scriptPath)
+{
+    // Never through a link: in a shared folder it could lead to a file of someone else's. And
+    // no longer than a screensaver reads: a larger script would build a screensaver that
+    // never plays.
+    const program_folder::PlainFileBytes script = program_folder::readPlainFile(scriptPath, kMaxScriptRegion, false);
+    switch (script.result) {
+    case program_folder::PlainFileBytes::Result::Read:
+        break;
+    case program_folder::PlainFileBytes::Result::Unreadable:
+        return fail("cannot read the script " + scriptPath.string() + ": " + std::strerror(script.error));
+    case program_folder::PlainFileBytes::Result::NotAPlainFile:
+        return fail("the script " + scriptPath.string() + " is not a plain file (a link, a pipe or a device)");
+    case program_folder::PlainFileBytes::Result::TooLarge:
+        return fail("the script " + scriptPath.string() + " is larger than " + scriptLimitText() +
+                    ", the most a screensaver reads");
+    }
+    scriptProcessor_.stop = stop_signals::requested;
+    scriptProcessor_.inputScriptText(script.bytes);
+    if (stop_signals::requested()) {
+        ok_ = false;
+        return false;
+    }
+    if (scriptProcessor_.errorFlag != 0)
+        return fail("the script " + scriptPath.string() + " is not a valid screensaver script");
+    return true;
+}
+
+bool Kelbrin::openCore()
+{
+    const auto core = program_folder::findIgnoringCase(folder_, kCoreName);
+    if (!core)
+        return fail(std::string("the player core ") + kCoreName + " is missing from " + folder_.string());
+    corePath_ = *core;
+    // Not waiting for a pipe's writer, not following a link: only a plain file is a core.
+    core_ = ::open(corePath_.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    struct stat info {};
+    if (core_ < 0 && errno != ELOOP)
+        return fail("cannot read the player core " + corePath_.string() + ": " + std::strerror(errno));
+    if (core_ < 0 || fstat(core_, &info) != 0 || !S_ISREG(info.st_mode))
+        return fail("the player core " + corePath_.string() + " is not a plain file (a link, a pipe or a device)");
+    fcntl(core_, F_SETFL, fcntl(core_, F_GETFL) & ~O_NONBLOCK);
+    return true;
+}
+
+std::size_t Kelbrin::stage(const std::string& source)
+{
+    const std::size_t before = plan_.files().size();
+    const std::size_t index = plan_.add(source);
+    const std::string& name = plan_.files()[index].name;
+    // A source used before is copied once; after a stop, none is.
+    if (plan_.files().size() != before) {
+        RecordSource record{name};
+        const fs::path staged = folder_ / name;
+        const CopyOutcome outcome = stop_signals::requested() ? CopyOutcome{CopyResult::Stopped}
+                                                              : copier_.copy(source, staged, heldWait_);
+        switch (outcome.result) {
+        case CopyResult::Copied:
+            record.fd = outcome.fd;
+            record.size = outcome.size;
+            break;
+        case CopyResult::Unreadable:
+            errors_ << "Kelbrin: missing media file " << source << ": " << std::strerror(outcome.error) << '\n';
+            break;
+        case CopyResult::NotAFile:
+            errors_ << "Kelbrin: missing media file " << source << ": not a plain file\n";
+            break;
+        case CopyResult::Unwritable:
+            fail("cannot write the staged copy " + staged.string() + ": " + std::strerror(outcome.error));
+            break;
+        case CopyResult::Held:
+            fail("the staged copy " + staged.string() + " is held by another build; gave up after " +
+                 secondsOf(heldWait_));
+            break;
+        case CopyResult::Stopped:
+            break;
+        case CopyResult::HoldsRecordBoundary:
+            fail("the media file " + source + " holds the bytes \"<end><image>\", which a screensaver file "
+                 "cannot carry");
+            break;
+        }
+        records_.push_back(std::move(record));
+    }
+    return index;
+}
+
+std::string Kelbrin::stagedReference(std::size_t file) const { return "\\" + plan_.files()[file].name; }
 
 void Kelbrin::stageAndCompile(std::vector<ScriptSprite> sprites, const fs::path& scriptPath)
 {
     say("Path: " + folder_.string());
 
-    std::vector<std::string> imagePaths;
-    std::vector<std::string> imageNames;
-    auto stage = [&](const std::string& source) {
-        const std::size_t before = plan_.files().size();
-        const std::string name = plan_.stage(source);
-        const fs::path staged = folder_ / name;
-        // A source used before is copied once; after a stop, none is.
-        if (plan_.files().size() != before && !stop_signals::requested()) {
-            const CopyOutcome outcome = copier_.copy(source, staged);
-            switch (outcome.result) {
-            case CopyResult::Copied:
-                break;
-            case CopyResult::Unreadable:
-                errors_ << "Kelbrin: missing media file " << source << ": " << std::strerror(outcome.error) << '\n';
-                break;
-            case CopyResult::NotAFile:
-                errors_ << "Kelbrin: missing media file " << source << ": not a plain file\n";
-                break;
-            case CopyResult::Unwritable:
-                fail("cannot write the staged copy " + staged.string() + ": " + std::strerror(outcome.error));
-                break;
-            case CopyResult::Stopped:
-                break;
-            case CopyResult::HoldsRecordBoundary:
-                fail("the media file " + source + " holds the bytes \"<end><image>\", which a screensaver file "
-                     "cannot carry");
-                break;
-            }
-        }
-        imagePaths.push_back(staged.string());
-        imageNames.push_back(name);
-        return "\\" + name;
-    };
-
     for (ScriptSprite& sprite : sprites) {
         if (!isTextSprite(sprite)) {
             say("Copying: " + sprite.image);
-            sprite.image = stage(sprite.image);
+            stagedImages_.push_back(stage(sprite.image));
+            sprite.image = stagedReference(stagedImages_.back());
         }
         for (ScriptPath& path : sprite.paths)
             for (ScriptPoint& point : path.points)
                 if (const auto parts = splitFirst(point.sound, '|'); namesAFile(parts[0]))
-                    point.sound = stage(parts[0]) + "|" + parts[1];
+                    point.sound = stagedReference(stage(parts[0])) + "|" + parts[1];
     }
     if (const auto music = splitFirst(scriptProcessor_.music, '|'); namesAFile(music[0]))
-        scriptProcessor_.music = stage(music[0]) + "|" + music[1];
+        scriptProcessor_.music = stagedReference(stage(music[0])) + "|" + music[1];
 
     if (stop_signals::requested()) {
         ok_ = false;
         return;
     }
 
-    // The hand-over script now refers to the staged copies.
-    if (!writeSpriteScriptAll(scriptProcessor_, scriptPath, sprites, scriptProcessor_.name, scriptProcessor_.music))
-        errors_ << "Kelbrin: cannot rewrite " << scriptPath.string() << '\n';
-
     if (!ok_)
         return;
-    const std::string problem = compileScreensaverDirect(scriptProcessor_, folder_ / kOutputName, corePath_,
-                                                         imagePaths, imageNames, sprites);
+    const std::optional<std::string> script = packageScript(scriptProcessor_, sprites);
+    if (!script) {
+        fail("the script, with its media named by their staged names, is longer than the " + scriptLimitText() +
+             " a screensaver reads");
+        return;
+    }
+
+    // The hand-over script now refers to the staged copies.
+    if (!writeSpriteScriptAll(scriptProcessor_, scriptPath, sprites, scriptProcessor_.name, scriptProcessor_.music,
+                              heldWait_))
+        errors_ << "Kelbrin: cannot rewrite " << scriptPath.string() << '\n';
+
+    const std::string problem = compileScreensaverDirect(folder_ / kOutputName, core_, corePath_, *script, records_,
+                                                         heldWait_);
     if (stop_signals::requested())
         ok_ = false;   // nothing to report: the one who stopped the run knows
     else if (!problem.empty())
         fail(problem);
 }
 
-void Kelbrin::deleteStagedCopies(const std::vector<ScriptSprite>& sprites)
+void Kelbrin::deleteStagedCopies()
 {
     say("Path: " + folder_.string());
-    for (const ScriptSprite& sprite : sprites)
-        if (!isTextSprite(sprite))
-            say("Deleting " + stagedPath(sprite.image).string());
+    for (const std::size_t file : stagedImages_)
+        say("Deleting " + (folder_ / plan_.files()[file].name).string());
     // Sounds and music go without a message.
     copier_.removeCopies();
 }

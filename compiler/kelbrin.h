@@ -8,6 +8,7 @@
 
 #include "script/script_processor.h"
 
+#include <chrono>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -15,26 +16,46 @@
 
 class Kelbrin {
 public:
-    Kelbrin(std::filesystem::path programFolder, std::ostream& console, std::ostream& errors);
+    // How long a build waits for the program folder, or a name in it, that another running
+    // build holds, before it gives up and says so.
+    static constexpr std::chrono::milliseconds kHeldWait{60000};
+
+    Kelbrin(std::filesystem::path programFolder, std::ostream& console, std::ostream& errors,
+            std::chrono::milliseconds heldWait = kHeldWait);
+    ~Kelbrin();
+    Kelbrin(const Kelbrin&) = delete;
+    Kelbrin& operator=(const Kelbrin&) = delete;
 
     // The whole run; the program's exit status (0 when the screensaver file was written).
     int run();
 
+    // Stages the media of `sprites` (the script's own list, rewritten here) and of the music,
+    // rewrites the hand-over script and writes the screensaver file.
     void stageAndCompile(std::vector<ScriptSprite> sprites, const std::filesystem::path& scriptPath);
-    void deleteStagedCopies(const std::vector<ScriptSprite>& sprites);
+    // Removes the staged copies, naming those of the image sprites.
+    void deleteStagedCopies();
 
 private:
     void say(const std::string& text);
     bool fail(const std::string& text);
-    std::filesystem::path stagedPath(const std::string& source) const;
+    bool readHandOverScript(const std::filesystem::path& scriptPath);
+    bool openCore();
+    // Stages a media file (once, however often it is named); the index of its staged file.
+    std::size_t stage(const std::string& source);
+    // "\\" and the staged name: how the rewritten script names a staged file.
+    std::string stagedReference(std::size_t file) const;
 
     std::filesystem::path folder_;
     std::ostream& console_;
     std::ostream& errors_;
+    std::chrono::milliseconds heldWait_;
     ScriptProcessor scriptProcessor_;
     StagingPlan plan_;
     StagedCopier copier_;
+    std::vector<RecordSource> records_;       // one per staged file, in staging order
+    std::vector<std::size_t> stagedImages_;   // the staged file of each image sprite, in order
     std::filesystem::path corePath_;
+    int core_ = -1;
     bool ok_ = true;
 };
 

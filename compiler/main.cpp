@@ -1,6 +1,7 @@
 // Kelbrin: turns the script the editor left in the program folder into "newScreensaver.scr".
 // Takes no arguments.
 #include "kelbrin.h"
+#include "removed_files.h"
 #include "stop_signals.h"
 
 #include "platform/program_folder/program_folder.h"
@@ -23,7 +24,10 @@ int main()
         return 1;
     }
     const int status = Kelbrin(folder, std::cout, std::cerr).run();
-    // Stopped: what the run made is gone; the program ends by the signal.
+    // Stopped: what the run made is gone (the space of large files is freed behind it); the
+    // program ends by the signal.
+    std::cout << std::flush;
+    removed_files::releaseInTheBackground();
     stop_signals::endByRequestedSignal();
     return status;
 }

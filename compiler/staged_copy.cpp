@@ -1,5 +1,7 @@
 #include "staged_copy.h"
 
+#include "held_names.h"
+#include "removed_files.h"
 #include "staging.h"
 #include "stop_signals.h"
 
@@ -31,7 +33,8 @@ mode_t modeOfCopy(const struct stat& source)
 int createLocked(const fs::path& staged, mode_t mode)
 {
     for (int attempt = 0; attempt < 8; ++attempt) {
-        const int out = ::open(staged.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        // Read again when the screensaver is written.
+        const int out = ::open(staged.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (out < 0)
             return -1;
         struct stat made {};
@@ -47,11 +50,18 @@ int createLocked(const fs::path& staged, mode_t mode)
 
 } // namespace
 
-CopyOutcome StagedCopier::copy(const fs::path& source, const fs::path& staged)
+CopyOutcome StagedCopier::copy(const fs::path& source, const fs::path& staged, std::chrono::milliseconds wait)
 {
-    // A stale file or a planted link under the staged name goes first; the copy is then
-    // created only where no name stands, and never through a link.
-    ::unlink(staged.c_str());
+    // A stale file or a planted link under the staged name goes first (a copy another build
+    // holds stays); the copy is then created only where no name stands, never through a link.
+    switch (waitForName(staged, wait)) {
+    case program_folder::NameState::Free:
+        break;
+    case program_folder::NameState::Held:
+        return {stop_signals::requested() ? CopyResult::Stopped : CopyResult::Held};
+    case program_folder::NameState::InTheWay:
+        return {CopyResult::Unwritable, errno};
+    }
     // Opened without waiting for a pipe's writer, and looked at before anything is read.
     const int in = ::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (in < 0)
@@ -70,10 +80,11 @@ CopyOutcome StagedCopier::copy(const fs::path& source, const fs::path& staged)
     CopyOutcome outcome = copyInto(out);
     if (outcome.result != CopyResult::Copied) {
         ::unlink(staged.c_str());
-        ::close(out);
+        removed_files::close(out);
         return outcome;
     }
     copies_.push_back({staged, out});
+    outcome.fd = out;
     return outcome;
 }
 
@@ -81,7 +92,7 @@ void StagedCopier::removeCopies()
 {
     for (const Copy& copy : copies_) {
         ::unlink(copy.path.c_str());
-        ::close(copy.fd);
+        removed_files::close(copy.fd);
     }
     copies_.clear();
 }
@@ -112,8 +123,13 @@ CopyOutcome StagedCopier::copyInto(int out)
         if (!cloned && !writeAll(out, window.substr(static_cast<std::size_t>(written - at))))
             return {CopyResult::Unwritable, errno};
         written = at + window.size();
-        if (window.size() < boundary.size() || reader_.endsAt(at, window.size()))
-            return {};
+        if (window.size() < boundary.size() || reader_.endsAt(at, window.size())) {
+            // A clone holds the source as it was when it was made.
+            struct stat made {};
+            if (cloned && fstat(out, &made) == 0)
+                written = static_cast<std::uint64_t>(made.st_size);
+            return {CopyResult::Copied, 0, -1, written};
+        }
         at = written - (boundary.size() - 1);
     }
 }

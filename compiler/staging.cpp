@@ -71,25 +71,21 @@ std::string stagedNameFor(std::string_view fileName, int counter)
     return name;
 }
 
-std::string StagingPlan::nameOf(const std::string& source) const
-{
-    const auto found = bySource_.find(identityOf(source));
-    return found == bySource_.end() ? std::string() : files_[found->second].name;
-}
-
-const std::string& StagingPlan::stage(const std::string& source)
+std::size_t StagingPlan::add(const std::string& source)
 {
     const std::string identity = identityOf(source);
-    if (const auto found = bySource_.find(identity); found != bySource_.end())
-        return files_[found->second].name;
+    const std::size_t key = std::hash<std::string>{}(identity);
+    for (auto [at, end] = bySource_.equal_range(key); at != end; ++at)
+        if (identityOf(files_[at->second].source) == identity)
+            return at->second;
 
     const std::string fileName = fileNameOf(source);
     std::string name = stagedNameFor(fileName);
     for (int counter = 2; names_.count(name) != 0; ++counter)
         name = stagedNameFor(fileName, counter);
 
-    names_.insert(name);
-    bySource_.emplace(identity, files_.size());
-    files_.push_back({source, name});
-    return files_.back().name;
+    files_.push_back({source, std::move(name)});
+    names_.insert(files_.back().name);
+    bySource_.emplace(key, files_.size() - 1);
+    return files_.size() - 1;
 }

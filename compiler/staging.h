@@ -3,10 +3,11 @@
 // name of its own, and the script is rewritten to refer to that name.
 
 #include <filesystem>
-#include <map>
-#include <set>
+#include <deque>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 inline constexpr std::string_view kStagingPrefix = "brelquarnscrtemp_";
@@ -22,18 +23,20 @@ struct StagedFile {
     std::string name;     // the staged name, also the record name
 };
 
+// Kept lean: a hostile script may name hundreds of thousands of different files.
 class StagingPlan {
 public:
     // The staged name of a source: one source used twice is staged once, two different
     // sources never share a name.
-    const std::string& stage(const std::string& source);
-    // The staged name given to a source before (the same file under another spelling of
-    // its path included); empty when it was never staged.
-    std::string nameOf(const std::string& source) const;
-    const std::vector<StagedFile>& files() const { return files_; }
+    const std::string& stage(const std::string& source) { return files_[add(source)].name; }
+    // The same, giving the index of the source's entry in files().
+    std::size_t add(const std::string& source);
+    // In staging order; an entry stays where it is while more are added.
+    const std::deque<StagedFile>& files() const { return files_; }
 
 private:
-    std::vector<StagedFile> files_;
-    std::map<std::string, std::size_t> bySource_;
-    std::set<std::string> names_;
+    std::deque<StagedFile> files_;
+    // Entries by the hash of their file's identity (each hit checked against the identity).
+    std::unordered_multimap<std::size_t, std::size_t> bySource_;
+    std::unordered_set<std::string_view> names_;   // views of the names in files_
 };

@@ -1,8 +1,13 @@
 #include "temporary_file.h"
 
+#include "held_names.h"
+#include "removed_files.h"
+
 #include "platform/program_folder/program_folder.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cctype>
 #include <cstdlib>
 #include <fcntl.h>
@@ -53,17 +58,42 @@ TemporaryFile::~TemporaryFile()
     if (fd_ < 0)
         return;
     // Removed before the lock goes with the descriptor: no later run finds it unheld.
-    if (!replaced_)
-        ::unlink(path_.c_str());
-    ::close(fd_);
+    if (replaced_) {
+        ::close(fd_);
+        return;
+    }
+    ::unlink(path_.c_str());
+    removed_files::close(fd_);
 }
 
-std::error_code TemporaryFile::replaceTarget()
+std::error_code TemporaryFile::replaceTarget(std::chrono::milliseconds wait)
 {
-    std::error_code error;
-    fs::rename(path_, target_, error);
-    replaced_ = !error;
-    return error;
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        switch (waitForName(target_, std::max(left, std::chrono::milliseconds(0)))) {
+        case program_folder::NameState::Free:
+            break;
+        case program_folder::NameState::Held:
+            return std::make_error_code(std::errc::device_or_resource_busy);
+        case program_folder::NameState::InTheWay:
+            return {errno, std::generic_category()};
+        }
+        // Only where the name is free: a build that put its file there meanwhile keeps it.
+        if (::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE) == 0) {
+            replaced_ = true;
+            return {};
+        }
+        if (errno == EEXIST)
+            continue;
+        if (errno != EINVAL && errno != ENOSYS)
+            return {errno, std::generic_category()};
+        // A file system that cannot rename without replacing.
+        std::error_code error;
+        fs::rename(path_, target_, error);
+        replaced_ = !error;
+        return error;
+    }
 }
 
 void removeStaleTemporaryFiles(const fs::path& folder, std::string_view targetName)

@@ -1,8 +1,10 @@
 #pragma once
 // Files the compiler writes in the program folder are completed under a temporary name,
-// ".NAME-XXXXXX.part" beside NAME, and then renamed over NAME: nothing is written through a
-// link planted under NAME, and a failed or stopped build leaves no half-written file there.
+// ".NAME-XXXXXX.part" beside NAME, and then take the place of NAME: nothing is written through a
+// link planted under NAME, a failed or stopped build leaves no half-written file there, and a
+// NAME that another running build holds is never replaced.
 
+#include <chrono>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -21,8 +23,10 @@ public:
     int descriptor() const { return fd_; }
     const std::filesystem::path& path() const { return path_; }
 
-    // Renames the file over the target.
-    std::error_code replaceTarget();
+    // Puts the file in the target's place once no running build holds what stands there,
+    // waiting for it up to `wait`: an error of std::errc::device_or_resource_busy when it
+    // stays held.
+    std::error_code replaceTarget(std::chrono::milliseconds wait);
 
 private:
     std::filesystem::path target_;

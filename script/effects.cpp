@@ -78,7 +78,15 @@ void setEffect(int code, int value, EffectTable& table, std::string text)
 std::string formatEffects(const EffectTable& table)
 {
     std::string out;
+    appendEffects(out, table);
+    return out;
+}
+
+void appendEffects(std::string& out, const EffectTable& table, std::size_t limit)
+{
     for (const ScriptEffect& entry : table) {
+        if (out.size() > limit)
+            return;
         if (entry.code < 0)
             continue;
         out += '(';
@@ -87,27 +95,62 @@ std::string formatEffects(const EffectTable& table)
         out += entry.text == kNoEffectText ? std::to_string(entry.value) : entry.text;
         out += ')';
     }
-    return out;
 }
+
+namespace {
+
+// One "code,value" group: the number before the first comma, then an "S" text or a number.
+ScriptEffect parseEffectGroup(std::string_view group)
+{
+    const std::size_t comma = group.find(',');
+    const std::string_view codeText = group.substr(0, comma);
+    const std::string_view valueText = comma == std::string_view::npos ? std::string_view() : group.substr(comma + 1);
+
+    ScriptEffect entry;
+    entry.code = toInt(codeText);
+    if (startsWithS(valueText))
+        entry.text = std::string(valueText);
+    else
+        entry.value = toInt(valueText);
+    return entry;
+}
+
+// Calls `take` with the contents of each opener..closer group in order; a group never closed
+// gives an empty one and ends the text.
+template <typename Take>
+void forEachGroup(std::string_view text, char opener, char closer, Take&& take)
+{
+    std::size_t at = 0;
+    while ((at = text.find(opener, at)) != std::string_view::npos) {
+        const std::size_t close = text.find(closer, at + 1);
+        if (close == std::string_view::npos) {
+            take(std::string_view());
+            return;
+        }
+        take(text.substr(at + 1, close - at - 1));
+        at = close + 1;
+    }
+}
+
+} // namespace
 
 EffectTable parseEffects(const std::vector<std::string>& groups)
 {
     EffectTable table;
     table.reserve(groups.size());
-    for (const std::string& group : groups) {
-        const std::size_t comma = group.find(',');
-        const std::string_view codeText = std::string_view(group).substr(0, comma);
-        const std::string_view valueText =
-            comma == std::string::npos ? std::string_view() : std::string_view(group).substr(comma + 1);
+    for (const std::string& group : groups)
+        table.push_back(parseEffectGroup(group));
+    return table;
+}
 
-        ScriptEffect entry;
-        entry.code = toInt(codeText);
-        if (startsWithS(valueText))
-            entry.text = std::string(valueText);
-        else
-            entry.value = toInt(valueText);
-        table.push_back(std::move(entry));
-    }
+EffectTable parseEffectText(std::string_view text)
+{
+    // Counted first, so the table is allocated once at its size.
+    std::size_t count = 0;
+    forEachGroup(text, '(', ')', [&](std::string_view) { ++count; });
+    EffectTable table;
+    table.reserve(count);
+    forEachGroup(text, '(', ')', [&](std::string_view group) { table.push_back(parseEffectGroup(group)); });
     return table;
 }
 
@@ -147,16 +190,7 @@ std::vector<std::string> splitFirst(std::string_view text, char separator)
 std::vector<std::string> extractBetween(std::string_view text, char opener, char closer)
 {
     std::vector<std::string> groups;
-    std::size_t at = 0;
-    while ((at = text.find(opener, at)) != std::string_view::npos) {
-        const std::size_t close = text.find(closer, at + 1);
-        if (close == std::string_view::npos) {
-            groups.emplace_back();   // a group never closed gives an empty entry
-            break;
-        }
-        groups.emplace_back(text.substr(at + 1, close - at - 1));
-        at = close + 1;
-    }
+    forEachGroup(text, opener, closer, [&](std::string_view group) { groups.emplace_back(group); });
     return groups;
 }
 

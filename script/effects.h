@@ -59,7 +59,12 @@ void addEffect(int code, int value, EffectTable& table, const std::string& text)
 void removeEffect(int code, EffectTable& table);
 void setEffect(int code, int value, EffectTable& table, std::string text);
 std::string formatEffects(const EffectTable& table);
+// Appends formatEffects(table) to `out`, stopping once `out` holds more than `limit` bytes.
+void appendEffects(std::string& out, const EffectTable& table, std::size_t limit = std::string::npos);
 EffectTable parseEffects(const std::vector<std::string>& groups);
+// parseEffects(extractParenGroups(text)) without a copy of each group: a point's effect text
+// may hold millions of them.
+EffectTable parseEffectText(std::string_view text);
 std::vector<std::string> extractParenGroups(std::string_view text);
 
 // --- string helpers ------------------------------------------------------------------

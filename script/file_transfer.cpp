@@ -16,25 +16,32 @@
 #include <vector>
 
 namespace {
-// Chunks of a kernel copy: large enough to cost nothing per call, small enough for every
-// file system's limits.
-constexpr std::size_t kCopyStep = std::size_t{1} << 30;
 
-bool copyByReading(int in, int out, bool& readFailed)
+// The rest of a copy by plain reads and writes, for files the kernel cannot copy between.
+void copyByReading(int in, int out, std::uint64_t limit, const StopCheck& stop, CopiedBytes& copy)
 {
     std::vector<char> block(BlockReader::kBlockSize);
-    for (;;) {
-        const ssize_t got = read(in, block.data(), block.size());
+    while (copy.bytes < limit) {
+        if (stop && stop()) {
+            copy.stopped = true;
+            return;
+        }
+        const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), limit - copy.bytes));
+        const ssize_t got = read(in, block.data(), wanted);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
-            readFailed = true;
-            return false;
+            copy.ok = false;
+            copy.readFailed = true;
+            return;
         }
         if (got == 0)
-            return true;
-        if (!writeAll(out, std::string_view(block.data(), static_cast<std::size_t>(got))))
-            return false;
+            return;
+        if (!writeAll(out, std::string_view(block.data(), static_cast<std::size_t>(got)))) {
+            copy.ok = false;
+            return;
+        }
+        copy.bytes += static_cast<std::uint64_t>(got);
     }
 }
 } // namespace
@@ -253,25 +260,37 @@ bool writeAll(int fd, std::string_view data)
     return true;
 }
 
-bool copyToEnd(int in, int out, bool& readFailed)
+CopiedBytes copyBytes(int in, int out, std::uint64_t limit, const StopCheck& stop)
 {
-    readFailed = false;
+    CopiedBytes copy;
     // A kernel copy that fails has moved neither file's position past what it copied, so the
     // next way (sendfile, then plain reads and writes) goes on from there. The last way tells
     // a failed read, of a folder say, from a failed write.
     bool useCopyRange = true;
-    for (;;) {
-        const ssize_t copied = useCopyRange ? copy_file_range(in, nullptr, out, nullptr, kCopyStep, 0)
-                                            : sendfile(out, in, nullptr, kCopyStep);
+    bool look = true;   // for a stop, before the next step
+    while (copy.bytes < limit) {
+        if (look && stop && stop()) {
+            copy.stopped = true;
+            return copy;
+        }
+        const std::size_t step = static_cast<std::size_t>(std::min<std::uint64_t>(kCopyStep, limit - copy.bytes));
+        const ssize_t copied = useCopyRange ? copy_file_range(in, nullptr, out, nullptr, step, 0)
+                                            : sendfile(out, in, nullptr, step);
+        // A signal (a stop, say) is looked at; a way that does not serve is given up for the next.
+        look = copied >= 0 || errno == EINTR;
         if (copied < 0 && errno == EINTR)
             continue;
         if (copied < 0) {
-            if (!useCopyRange)
-                return copyByReading(in, out, readFailed);
+            if (!useCopyRange) {
+                copyByReading(in, out, limit, stop, copy);
+                return copy;
+            }
             useCopyRange = false;
             continue;
         }
         if (copied == 0)
-            return true;
+            return copy;
+        copy.bytes += static_cast<std::uint64_t>(copied);
     }
+    return copy;
 }

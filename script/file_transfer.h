@@ -104,8 +104,18 @@ private:
 // Writes all of `data`; false on a write error.
 bool writeAll(int fd, std::string_view data);
 
-// Copies `in` from its current position to its end to the current position of `out` (open
-// for writing, not for appending), in the kernel where it can be (copy_file_range, else
-// sendfile, else plain reads and writes). `readFailed` tells a failed read from a failed write;
-// errno then holds the reason.
-bool copyToEnd(int in, int out, bool& readFailed);
+// How far a copy between open files went.
+struct CopiedBytes {
+    std::uint64_t bytes = 0;   // copied into the target
+    bool ok = true;            // false when a read or a write failed (errno tells why)
+    bool readFailed = false;   // the failure was a read's
+    bool stopped = false;      // a stop was asked for before the copy was done
+};
+
+// Copies `in` from its position on to the position of `out` (open for writing, not for
+// appending) until `in` ends or `limit` bytes are copied: in the kernel where it can be
+// (copy_file_range, else sendfile, else plain reads and writes), in steps of at most
+// kCopyStep, with a look at `stop` before each, so that a stop never waits for more than one
+// step, whatever the size of the file.
+inline constexpr std::size_t kCopyStep = std::size_t{8} << 20;
+CopiedBytes copyBytes(int in, int out, std::uint64_t limit = UINT64_MAX, const StopCheck& stop = {});

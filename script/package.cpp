@@ -24,26 +24,29 @@ namespace fs = std::filesystem;
 namespace {
 
 // A file opened for appending records: the position at its end, but not opened in append
-// mode, which would keep the kernel from copying into it.
+// mode, which would keep the kernel from copying into it. Or a file its caller opened, written
+// at its position and left open.
 class AppendTarget {
 public:
     explicit AppendTarget(const fs::path& target)
-        : fd_(::open(target.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666))
+        : fd_(::open(target.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666)), owned_(true)
     {
         if (fd_ >= 0 && lseek(fd_, 0, SEEK_END) < 0) {
             ::close(fd_);
             fd_ = -1;
         }
     }
+    explicit AppendTarget(int fd) : fd_(fd), owned_(false) {}
     ~AppendTarget()
     {
-        if (fd_ >= 0)
+        if (owned_ && fd_ >= 0)
             ::close(fd_);
     }
     AppendTarget(const AppendTarget&) = delete;
     AppendTarget& operator=(const AppendTarget&) = delete;
 
     bool isOpen() const { return fd_ >= 0; }
+    bool ok() const { return ok_; }
     bool write(std::string_view bytes)
     {
         if (ok_ && !writeAll(fd_, bytes))
@@ -52,26 +55,29 @@ public:
     }
     // Appends the source's bytes; false when the source cannot be read (a failed write is
     // kept for close()).
-    bool copy(const fs::path& source)
+    bool copy(const fs::path& source, const StopCheck& stop)
     {
         const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
         if (in < 0)
             return false;
-        const bool read = copyFrom(in);
+        const bool read = copyFrom(in, UINT64_MAX, stop).readFailed == false;
         ::close(in);
         return read;
     }
-    bool copyFrom(int in)
+    // Appends up to `limit` bytes of `in` from its position on.
+    CopiedBytes copyFrom(int in, std::uint64_t limit, const StopCheck& stop)
     {
-        bool readFailed = false;
-        if (ok_ && !copyToEnd(in, fd_, readFailed) && !readFailed)
+        if (!ok_)
+            return {};
+        const CopiedBytes copied = copyBytes(in, fd_, limit, stop);
+        if (!copied.ok && !copied.readFailed)
             failed();
-        return !readFailed;
+        return copied;
     }
     // True when every write went through; else errno tells why the first one failed.
     bool close()
     {
-        if (fd_ >= 0) {
+        if (owned_ && fd_ >= 0) {
             if (::close(fd_) != 0 && ok_)
                 failed();
             fd_ = -1;
@@ -89,6 +95,7 @@ private:
     }
 
     int fd_ = -1;
+    bool owned_ = true;
     bool ok_ = true;
     int error_ = 0;
 };
@@ -195,7 +202,7 @@ int ScriptProcessor::appendFile(const fs::path& source, const fs::path& target)
     if (in < 0)
         return -1;
     AppendTarget out(target);
-    const bool copied = out.isOpen() && out.copyFrom(in);
+    const bool copied = out.isOpen() && !out.copyFrom(in, UINT64_MAX, {}).readFailed;
     ::close(in);
     return out.isOpen() && out.close() && copied ? 0 : -1;
 }
@@ -209,12 +216,25 @@ int ScriptProcessor::appendImage(const fs::path& source, const fs::path& target,
     if (interpreter)
         out.write(kInterpreterMarker);
     writeRecord(out, marker, recordName);
-    const bool copied = out.copy(source);
+    const bool copied = out.copy(source, {});
     out.write(kRecordEnd);
     if (!out.close())
         return -1;
     return copied ? 0 : 1;
 }
+
+namespace {
+
+// "[interpreter]" and the dummy record, which is always empty: it never takes bytes from the
+// writer's folder.
+void writeDummyRecord(AppendTarget& out, std::string_view marker)
+{
+    out.write(kInterpreterMarker);
+    writeRecord(out, marker, kDummyRecordName);
+    out.write(kRecordEnd);
+}
+
+} // namespace
 
 int ScriptProcessor::appendImages(const fs::path& target, const std::vector<std::string>& sources,
                                   const std::vector<std::string>& recordNames, std::string_view marker,
@@ -223,11 +243,7 @@ int ScriptProcessor::appendImages(const fs::path& target, const std::vector<std:
     AppendTarget out(target);
     if (!out.isOpen())
         return -1;
-
-    // The dummy record is always empty: it never takes bytes from the writer's folder.
-    out.write(kInterpreterMarker);
-    writeRecord(out, marker, kDummyRecordName);
-    out.write(kRecordEnd);
+    writeDummyRecord(out, marker);
 
     int unreadable = 0;
     std::set<std::string_view> written;
@@ -238,11 +254,41 @@ int ScriptProcessor::appendImages(const fs::path& target, const std::vector<std:
         if (!written.insert(recordNames[i]).second)
             continue;   // the first source given for a name wins
         writeRecord(out, marker, recordNames[i]);
-        if (!out.copy(sources[i]))
+        if (!out.copy(sources[i], {}))
             ++unreadable;
         out.write(kRecordEnd);
     }
     return out.close() ? unreadable : -1;
+}
+
+RecordsWritten appendRecords(int target, const std::vector<RecordSource>& records, const StopCheck& stop)
+{
+    AppendTarget out(target);
+    writeDummyRecord(out, kRecordMarker);
+    for (std::size_t i = 0; i < records.size() && out.ok(); ++i) {
+        const RecordSource& record = records[i];
+        if (stop && stop())
+            return {RecordsWritten::Result::Stopped, i};
+        writeRecord(out, kRecordMarker, record.name);
+        if (record.fd >= 0) {
+            if (lseek(record.fd, 0, SEEK_SET) != 0)
+                return {RecordsWritten::Result::SourceFailed, i, errno};
+            // One byte past the size tells a file that grew.
+            const CopiedBytes copied = out.copyFrom(record.fd, record.size + 1, stop);
+            if (copied.stopped)
+                return {RecordsWritten::Result::Stopped, i};
+            if (copied.readFailed)
+                return {RecordsWritten::Result::SourceFailed, i, errno};
+            if (out.ok() && copied.bytes != record.size)
+                return {RecordsWritten::Result::SourceChanged, i};
+        }
+        out.write(kRecordEnd);
+    }
+    if (!out.ok()) {
+        out.close();
+        return {RecordsWritten::Result::TargetFailed, 0, errno};
+    }
+    return {};
 }
 
 bool ScriptProcessor::compileScreensaver(const fs::path& output, const std::vector<std::string>& sources,

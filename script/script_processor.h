@@ -4,6 +4,7 @@
 
 #include "file_transfer.h"
 #include "records.h"
+#include "script_tokens.h"
 
 #include <filesystem>
 #include <functional>
@@ -47,21 +48,26 @@ public:
     void inputScript(const std::filesystem::path& fileName);
     // Reads a script held in memory (the bytes of a script file).
     void inputScriptText(std::string_view raw);
-    // The tokens; `stop` ends the work early (the tokens so far are returned).
-    static std::vector<std::string> tokenizeScript(std::string_view text, const StopCheck& stop = {});
-    std::vector<ScriptSprite> parseSpriteScript(std::vector<std::string> tokens);
-    Slideshow parseSlideshowScript(std::vector<std::string> tokens);
+    // The tokens of a text, as views into it: the text must outlive them.
+    static ScriptTokens tokenizeScript(std::string_view text);
+    std::vector<ScriptSprite> parseSpriteScript(const ScriptTokens& tokens);
+    Slideshow parseSlideshowScript(const ScriptTokens& tokens);
     // The library's debug log; switched off.
     static void logMessage(std::string_view) {}
 
     // --- writing ---------------------------------------------------------------------
     // The writers return false when the file could not be written.
-    bool writeSpriteScript(const std::filesystem::path& fileName, std::vector<ScriptSprite> list,
+    bool writeSpriteScript(const std::filesystem::path& fileName, const std::vector<ScriptSprite>& list,
                            std::string scrName, std::string scrMusic, int flag = 0) const;
     bool writeSlideshowScript(const std::filesystem::path& fileName, Slideshow show,
                               std::string scrName, std::string scrMusic, int flag = 0) const;
-    std::string formatSpriteScript(std::vector<ScriptSprite> list, std::string scrName,
-                                   std::string scrMusic) const;
+    // The library's writer leaves out sprites and paths not in use and skipped points; the
+    // compiler's writes every record (every path as in use, no point skipped). The text ends
+    // early, cut off, once it is longer than `limit` (for a caller that refuses such texts).
+    enum class WrittenRecords { inUse, all };
+    std::string formatSpriteScript(const std::vector<ScriptSprite>& list, std::string scrName, std::string scrMusic,
+                                   WrittenRecords which = WrittenRecords::inUse,
+                                   std::size_t limit = std::string::npos) const;
     std::string formatSlideshowScript(Slideshow show, std::string scrName,
                                       std::string scrMusic) const;
     bool buildScreensaverFile(const std::filesystem::path& scriptFile,
@@ -131,6 +137,34 @@ inline constexpr std::string_view kExtractedScriptName = "tempScript.scc";
 // that the package has no script (and so no show), rather than a region gathered into memory
 // whole, however large.
 inline constexpr std::uint64_t kMaxScriptRegion = std::uint64_t{8} << 20;
+
+// A record for appendRecords: its name (kept alive by the caller) and an open file of its
+// bytes, read from its start, which must give exactly `size` bytes; no file (fd -1) for a
+// record without bytes.
+struct RecordSource {
+    std::string_view name;
+    int fd = -1;
+    std::uint64_t size = 0;
+};
+
+struct RecordsWritten {
+    enum class Result {
+        Written,
+        TargetFailed,    // a write failed (errno in `error`)
+        SourceFailed,    // a read of `record` failed (errno in `error`)
+        SourceChanged,   // `record` gave fewer or more bytes than its size
+        Stopped,         // a stop was asked for
+    };
+    Result result = Result::Written;
+    std::size_t record = 0;
+    int error = 0;
+};
+
+// Appends "[interpreter]", the empty dummy record and one record per source, in order (their
+// names distinct), to the open file `target` at its position. A source whose bytes are not
+// what they were when it was measured (cut short, grown) ends the writing, and so does a stop,
+// looked for before each record and between the steps of copying one.
+RecordsWritten appendRecords(int target, const std::vector<RecordSource>& records, const StopCheck& stop);
 
 // Where the package appended to an executable begins: the end of the executable image
 // for an ELF file (so the program's own marker literals are never read as records),

@@ -1,11 +1,16 @@
 // Reading a screensaver script: whitespace is dropped, the text after the cut is split
 // into "&"-terminated tokens, the tokens are grouped under their markers and the groups
 // are handed to sprites and paths by the counts the script gives.
+//
+// Tokens and groups are views into the text, never copies of it: the memory a read takes is
+// the text and the records it builds, however many tokens the text holds.
 
 #include "effects.h"
 #include "file_bytes.h"
 #include "script_processor.h"
 
+#include <algorithm>
+#include <array>
 
 namespace {
 
@@ -34,34 +39,74 @@ std::string_view cutScript(std::string_view text)
     return text.substr(1);
 }
 
-using Group = std::vector<std::string>;
+// The first `N` items of a group (its tokens); items past its end read as empty and mark
+// the script as defective when they are asked for.
+template <std::size_t N>
+class Items {
+public:
+    explicit Items(const ScriptTokens& group)
+    {
+        for (std::string_view token : group) {
+            if (count_ == N)
+                break;
+            items_[count_++] = token;
+        }
+    }
+    std::string_view operator()(std::size_t i, int& errorFlag) const
+    {
+        if (i < count_)
+            return items_[i];
+        errorFlag = 1;
+        return {};
+    }
 
-// The item of a group, or the empty text when the group is too short (a defect).
-const std::string& item(const Group& group, std::size_t i, int& errorFlag)
+private:
+    std::array<std::string_view, N> items_{};
+    std::size_t count_ = 0;
+};
+
+// A token as a value: every "+" read as a space.
+std::string textOf(std::string_view token)
 {
-    static const std::string missing;
-    if (i < group.size())
-        return group[i];
-    errorFlag = 1;
-    return missing;
+    std::string text(token);
+    replaceChar(text, '+', ' ');
+    return text;
 }
 
-void readHeader(const std::vector<std::string>& tokens, ScriptProcessor& processor)
+int intOf(std::string_view token) { return toInt(textOf(token)); }
+
+void readHeader(const ScriptTokens& tokens, ScriptProcessor& processor)
 {
-    if (tokens.size() < 7)
+    Items<7> header(tokens);
+    int missing = 0;
+    processor.name = textOf(header(1, missing));
+    processor.music = textOf(header(2, missing));
+    processor.bgRed = intOf(header(3, missing));
+    processor.bgBlue = intOf(header(4, missing));
+    processor.bgGreen = intOf(header(5, missing));
+    header(6, missing);
+    if (missing != 0)
         processor.errorFlag = 1;
-    auto token = [&](std::size_t i) { return i < tokens.size() ? tokens[i] : std::string(); };
-    processor.name = token(1);
-    processor.music = token(2);
-    processor.bgRed = toInt(token(3));
-    processor.bgBlue = toInt(token(4));
-    processor.bgGreen = toInt(token(5));
 }
 
-void plusToSpace(std::vector<std::string>& tokens)
+// The groups of a sprite script: each the run of tokens from its start to the next marker.
+struct Groups {
+    std::vector<ScriptTokens> sprites;   // item 0 is the marker
+    std::vector<ScriptTokens> paths;
+    std::vector<ScriptTokens> points;
+};
+
+enum class Marker { None, Sprite, Path, Point };
+
+Marker markerOf(std::string_view token)
 {
-    for (std::string& token : tokens)
-        replaceChar(token, '+', ' ');
+    if (token == "<Sprite>")
+        return Marker::Sprite;
+    if (token == "<Path>")
+        return Marker::Path;
+    if (token == "<Point>")
+        return Marker::Point;
+    return Marker::None;
 }
 
 } // namespace
@@ -98,108 +143,100 @@ void ScriptProcessor::inputScriptText(std::string_view raw)
     const std::string_view kept = cutScript(text);
     logMessage("Raw Script:");
     logMessage(kept);
-    std::vector<std::string> tokens = tokenizeScript(kept, stop);
-    if (stopAsked(stop))
-        return abandon();
+    const ScriptTokens tokens = tokenizeScript(kept);
 
-    if (!tokens.empty() && tokens[0] == kSlideshowMarker) {
+    if (!tokens.empty() && *tokens.begin() == kSlideshowMarker) {
         mode = 0;
-        slideshow = parseSlideshowScript(std::move(tokens));
+        slideshow = parseSlideshowScript(tokens);
     } else {
         mode = 1;
-        sprites = parseSpriteScript(std::move(tokens));
+        sprites = parseSpriteScript(tokens);
     }
     if (stopAsked(stop))
         abandon();
 }
 
-std::vector<std::string> ScriptProcessor::tokenizeScript(std::string_view text, const StopCheck& stop)
-{
-    std::vector<std::string> tokens;
-    std::size_t start = 0;
-    for (std::size_t at = text.find('&'); at != std::string_view::npos; at = text.find('&', start)) {
-        if (stopDue<4096>(stop, tokens.size()))
-            break;
-        tokens.emplace_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-    return tokens;
-}
+ScriptTokens ScriptProcessor::tokenizeScript(std::string_view text) { return ScriptTokens(text); }
 
-std::vector<ScriptSprite> ScriptProcessor::parseSpriteScript(std::vector<std::string> tokens)
+std::vector<ScriptSprite> ScriptProcessor::parseSpriteScript(const ScriptTokens& tokens)
 {
-    plusToSpace(tokens);
     readHeader(tokens, *this);
 
     // Grouping. Every marker opens a group of its kind, so a sprite without paths or a
-    // path without points stays as written instead of swallowing the next group.
-    enum class Open { None, Sprite, Path, Point } open = Open::None;
-    std::vector<Group> spriteGroups, pathGroups, pointGroups;
-    Group* current = nullptr;
-    for (std::size_t i = 7; i < tokens.size(); ++i) {
+    // path without points stays as written instead of swallowing the next group. A group
+    // runs to the next marker; the tokens before the first sprite are ignored.
+    Groups groups;
+    std::vector<ScriptTokens>* openList = nullptr;
+    ScriptTokens::Iterator openStart;
+    auto close = [&](const ScriptTokens::Iterator& at) {
+        if (openList != nullptr)
+            openList->emplace_back(tokens.text().substr(openStart.offset(), at.offset() - openStart.offset()));
+    };
+    std::size_t i = 0;
+    for (auto it = tokens.begin(); it != tokens.end(); ++it, ++i) {
+        if (i < 7)
+            continue;
         if (stopDue<4096>(stop, i))
             return {};
-        std::string& token = tokens[i];
-        if (token == "<Sprite>") {
-            open = Open::Sprite;
-            current = &spriteGroups.emplace_back();
-            current->push_back(std::move(token));
-        } else if (open == Open::None) {
-            // Tokens before the first sprite are ignored.
-        } else if (token == "<Path>") {
-            open = Open::Path;
-            current = &pathGroups.emplace_back();
-        } else if (token == "<Point>") {
-            open = Open::Point;
-            current = &pointGroups.emplace_back();
-        } else {
-            current->push_back(std::move(token));
-        }
+        const Marker marker = markerOf(*it);
+        if (marker == Marker::None || (marker != Marker::Sprite && openList == nullptr))
+            continue;
+        close(it);
+        openList = marker == Marker::Sprite ? &groups.sprites : marker == Marker::Path ? &groups.paths : &groups.points;
+        openStart = it;
+        if (marker != Marker::Sprite)
+            ++openStart;   // a path or point group holds only its fields
     }
+    close(tokens.end());
 
     // Building: the paths and points go to sprites and paths by the counts alone.
     std::vector<ScriptSprite> result;
-    result.reserve(spriteGroups.size());
+    result.reserve(groups.sprites.size());
     std::size_t pathIndex = 0;
     std::size_t pointIndex = 0;
-    for (const Group& group : spriteGroups) {
+    for (const ScriptTokens& group : groups.sprites) {
         if (stopDue<1024>(stop, result.size()))
             return {};
+        const Items<8> item(group);
         ScriptSprite sprite;
-        sprite.name = item(group, 1, errorFlag);
-        sprite.image = item(group, 2, errorFlag);
-        sprite.speed = toInt(item(group, 3, errorFlag));
-        const int pathCount = toInt(item(group, 4, errorFlag));
-        sprite.width = toInt(item(group, 5, errorFlag));
-        sprite.height = toInt(item(group, 6, errorFlag));
-        sprite.description = item(group, 7, errorFlag);
+        sprite.name = textOf(item(1, errorFlag));
+        sprite.image = textOf(item(2, errorFlag));
+        sprite.speed = intOf(item(3, errorFlag));
+        const int pathCount = intOf(item(4, errorFlag));
+        sprite.width = intOf(item(5, errorFlag));
+        sprite.height = intOf(item(6, errorFlag));
+        sprite.description = textOf(item(7, errorFlag));
 
+        if (pathCount > 0)
+            sprite.paths.reserve(std::min(static_cast<std::size_t>(pathCount), groups.paths.size() - pathIndex));
         for (int p = 0; p < pathCount; ++p) {
-            if (pathIndex >= pathGroups.size()) {
+            if (pathIndex >= groups.paths.size()) {
                 errorFlag = 1;   // the count asks for more paths than the script holds
                 break;
             }
-            const Group& pathGroup = pathGroups[pathIndex++];
+            const Items<3> pathItem(groups.paths[pathIndex++]);
             ScriptPath path;
-            const int pointCount = toInt(item(pathGroup, 0, errorFlag));
-            path.inUse = toInt(item(pathGroup, 1, errorFlag));
-            path.name = item(pathGroup, 2, errorFlag);
+            const int pointCount = intOf(pathItem(0, errorFlag));
+            path.inUse = intOf(pathItem(1, errorFlag));
+            path.name = textOf(pathItem(2, errorFlag));
+            if (pointCount > 0)
+                path.points.reserve(std::min(static_cast<std::size_t>(pointCount), groups.points.size() - pointIndex));
             for (int k = 0; k < pointCount; ++k) {
-                if (pointIndex >= pointGroups.size()) {
+                if (pointIndex >= groups.points.size()) {
                     errorFlag = 1;
                     break;
                 }
                 if (stopDue<1024>(stop, pointIndex))
                     return {};
-                const Group& pointGroup = pointGroups[pointIndex++];
+                const Items<7> pointItem(groups.points[pointIndex++]);
                 ScriptPoint point;
-                point.effects = parseEffects(extractParenGroups(item(pointGroup, 0, errorFlag)));
-                point.auxA = toInt(item(pointGroup, 1, errorFlag));
-                point.auxB = toInt(item(pointGroup, 2, errorFlag));
-                point.skip = toInt(item(pointGroup, 3, errorFlag)) != 0;
-                point.x = static_cast<float>(toInt(item(pointGroup, 4, errorFlag)));
-                point.y = static_cast<float>(toInt(item(pointGroup, 5, errorFlag)));
-                point.sound = item(pointGroup, 6, errorFlag);
+                point.effects = parseEffectText(textOf(pointItem(0, errorFlag)));
+                point.auxA = intOf(pointItem(1, errorFlag));
+                point.auxB = intOf(pointItem(2, errorFlag));
+                point.skip = intOf(pointItem(3, errorFlag)) != 0;
+                point.x = static_cast<float>(intOf(pointItem(4, errorFlag)));
+                point.y = static_cast<float>(intOf(pointItem(5, errorFlag)));
+                point.sound = textOf(pointItem(6, errorFlag));
                 path.points.push_back(std::move(point));
             }
             sprite.paths.push_back(std::move(path));
@@ -210,28 +247,33 @@ std::vector<ScriptSprite> ScriptProcessor::parseSpriteScript(std::vector<std::st
     return result;
 }
 
-Slideshow ScriptProcessor::parseSlideshowScript(std::vector<std::string> tokens)
+Slideshow ScriptProcessor::parseSlideshowScript(const ScriptTokens& tokens)
 {
-    plusToSpace(tokens);
     readHeader(tokens, *this);
 
     Slideshow show;
-    show.count = tokens.size() > 6 ? toInt(tokens[6]) : 1;
-    for (std::size_t i = 7; i < tokens.size(); i += 8) {
+    auto it = tokens.begin();
+    for (std::size_t i = 0; i < 7 && it != tokens.end(); ++i, ++it)
+        if (i == 6)
+            show.count = intOf(*it);
+    // Groups of eight tokens from token 7 on; a slide cut short is a defect.
+    while (it != tokens.end()) {
         if (stopDue<1024>(stop, show.slides.size()))
             return {};
-        const Group group(tokens.begin() + static_cast<std::ptrdiff_t>(i),
-                          tokens.begin() + static_cast<std::ptrdiff_t>(std::min(i + 8, tokens.size())));
+        const ScriptTokens group = tokens.from(it);
+        const Items<8> item(group);
+        for (int skipped = 0; skipped < 8 && it != tokens.end(); ++skipped)
+            ++it;
         ScriptSlide slide;
-        slide.image = item(group, 0, errorFlag);
+        slide.image = textOf(item(0, errorFlag));
         slide.imageCopy = slide.image;
-        slide.value2 = toInt(item(group, 1, errorFlag));
-        slide.value1 = toInt(item(group, 2, errorFlag));
-        slide.value4 = toInt(item(group, 3, errorFlag));
-        slide.value6 = toInt(item(group, 4, errorFlag));
-        slide.effects = parseEffects(extractParenGroups(item(group, 5, errorFlag)));
-        slide.text1 = item(group, 6, errorFlag);
-        slide.text2 = item(group, 7, errorFlag);
+        slide.value2 = intOf(item(1, errorFlag));
+        slide.value1 = intOf(item(2, errorFlag));
+        slide.value4 = intOf(item(3, errorFlag));
+        slide.value6 = intOf(item(4, errorFlag));
+        slide.effects = parseEffectText(textOf(item(5, errorFlag)));
+        slide.text1 = textOf(item(6, errorFlag));
+        slide.text2 = textOf(item(7, errorFlag));
         show.slides.push_back(std::move(slide));
     }
     return show;

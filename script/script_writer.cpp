@@ -4,6 +4,7 @@
 #include "effects.h"
 #include "script_processor.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -38,6 +39,21 @@ public:
     FieldWriter& operator<<(int value) { return *this << std::string_view(std::to_string(value)); }
     FieldWriter& operator<<(double value) { return *this << std::string_view(formatNumber(value)); }
     FieldWriter& operator<<(float value) { return *this << static_cast<double>(value); }
+    // A point's effect table.
+    FieldWriter& effects(const EffectTable& table, std::size_t limit)
+    {
+        appendEffects(out_, table, limit);
+        out_ += '&';
+        return *this;
+    }
+    // A value whose spaces travel as "+".
+    FieldWriter& spaced(std::string_view text)
+    {
+        const std::size_t start = out_.size();
+        *this << text;
+        std::replace(out_.begin() + static_cast<std::ptrdiff_t>(start), out_.end(), ' ', '+');
+        return *this;
+    }
 
 private:
     std::string& out_;
@@ -57,50 +73,48 @@ bool writeFile(const std::filesystem::path& fileName, const std::string& text)
 
 } // namespace
 
-std::string ScriptProcessor::formatSpriteScript(std::vector<ScriptSprite> list, std::string scrName,
-                                                std::string scrMusic) const
+std::string ScriptProcessor::formatSpriteScript(const std::vector<ScriptSprite>& list, std::string scrName,
+                                                std::string scrMusic, WrittenRecords which, std::size_t limit) const
 {
+    const bool all = which == WrittenRecords::all;
     spacesToPlus(scrName);
     spacesToPlus(scrMusic);
-    for (ScriptSprite& sprite : list) {
-        if (sprite.inUse == 0)
-            continue;
-        spacesToPlus(sprite.name);
-        spacesToPlus(sprite.image);
-        spacesToPlus(sprite.description);
-        for (ScriptPath& path : sprite.paths) {
-            spacesToPlus(path.name);
-            for (ScriptPoint& point : path.points)
-                spacesToPlus(point.sound);
-        }
-    }
 
     std::string text = "\r\n";
     FieldWriter out(text);
     out << kScriptMarker << scrName << scrMusic << bgRed << bgBlue << bgGreen
         << static_cast<int>(list.size());
 
-    for (ScriptSprite& sprite : list) {
-        if (sprite.inUse == 0 || sprite.name.empty())
+    // The records are written as they stand (no copy of the list is made: it may be large),
+    // their names with spaces as "+".
+    for (const ScriptSprite& sprite : list) {
+        if (text.size() > limit)
+            return text;
+        if ((!all && sprite.inUse == 0) || sprite.name.empty())
             continue;
-        sprite.pathCount = 0;
+        int pathCount = 0;
         for (const ScriptPath& path : sprite.paths)
-            sprite.pathCount += path.inUse != 0;
-        out << "<Sprite>" << sprite.name << sprite.image << sprite.speed << sprite.pathCount
-            << sprite.width << sprite.height << sprite.description;
+            pathCount += all || path.inUse != 0;
+        out << "<Sprite>";
+        out.spaced(sprite.name).spaced(sprite.image) << sprite.speed << pathCount << sprite.width << sprite.height;
+        out.spaced(sprite.description);
 
         for (const ScriptPath& path : sprite.paths) {
-            if (path.inUse == 0)
+            if (!all && path.inUse == 0)
                 continue;
             int pointCount = 0;
             for (const ScriptPoint& point : path.points)
-                pointCount += !point.skip;
-            out << "<Path>" << pointCount << path.inUse << path.name;
+                pointCount += all || !point.skip;
+            out << "<Path>" << pointCount << (all ? 1 : path.inUse);
+            out.spaced(path.name);
             for (const ScriptPoint& point : path.points) {
-                if (point.skip)
+                if (text.size() > limit)
+                    return text;
+                if (!all && point.skip)
                     continue;
-                out << "<Point>" << formatEffects(point.effects) << point.auxA << point.auxB << 0
-                    << point.x << point.y << point.sound;
+                out << "<Point>";
+                out.effects(point.effects, limit) << point.auxA << point.auxB << 0 << point.x << point.y;
+                out.spaced(point.sound);
             }
         }
     }
@@ -127,10 +141,10 @@ std::string ScriptProcessor::formatSlideshowScript(Slideshow show, std::string s
     return text;
 }
 
-bool ScriptProcessor::writeSpriteScript(const std::filesystem::path& fileName, std::vector<ScriptSprite> list,
+bool ScriptProcessor::writeSpriteScript(const std::filesystem::path& fileName, const std::vector<ScriptSprite>& list,
                                         std::string scrName, std::string scrMusic, int) const
 {
-    return writeFile(fileName, formatSpriteScript(std::move(list), std::move(scrName), std::move(scrMusic)));
+    return writeFile(fileName, formatSpriteScript(list, std::move(scrName), std::move(scrMusic)));
 }
 
 bool ScriptProcessor::writeSlideshowScript(const std::filesystem::path& fileName, Slideshow show,

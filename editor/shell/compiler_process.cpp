@@ -8,6 +8,7 @@
 #include <csignal>
 #include <limits>
 
+#include <fcntl.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -38,7 +39,7 @@ QString nativeName(const std::filesystem::path& path) { return QString::fromStdS
 }  // namespace
 
 CompilerOutcome runCompiler(const std::filesystem::path& program, const std::filesystem::path& workingFolder,
-                            std::chrono::milliseconds timeLimit, CompilerStop* stop) {
+                            std::chrono::milliseconds timeLimit, CompilerStop* stop, int passedOn) {
     CompilerOutcome outcome;
     if (stop && stop->requested()) {
         outcome.kind = CompilerOutcome::Kind::Interrupted;
@@ -53,10 +54,13 @@ CompilerOutcome runCompiler(const std::filesystem::path& program, const std::fil
     // The compiler dies with the editor, however the editor ends: otherwise a killed editor
     // leaves it writing into the program folder. SIGTERM lets it clean up after itself.
     const pid_t editor = ::getpid();
-    process.setChildProcessModifier([editor] {
+    process.setChildProcessModifier([editor, passedOn] {
         ::prctl(PR_SET_PDEATHSIG, SIGTERM);
         // The editor died before the request was in place.
         if (::getppid() != editor) ::_exit(127);
+        // Kept open across the start in this child alone: no other program the editor starts
+        // shares the hold.
+        if (passedOn >= 0) ::fcntl(passedOn, F_SETFD, 0);
     });
 
     QEventLoop loop;

@@ -44,7 +44,9 @@ private:
 
 // Runs `program` from `workingFolder` and waits for it, at most `timeLimit`. The run keeps
 // nothing of its caller but `stop` (which may be null): the caller may be gone when it returns.
+// The program inherits the descriptor `passedOn` (when it is not -1): the caller's hold on the
+// program folder, which the compiler shares instead of waiting for it.
 CompilerOutcome runCompiler(const std::filesystem::path& program, const std::filesystem::path& workingFolder,
-                            std::chrono::milliseconds timeLimit, CompilerStop* stop = nullptr);
+                            std::chrono::milliseconds timeLimit, CompilerStop* stop = nullptr, int passedOn = -1);
 
 }  // namespace editor

@@ -101,6 +101,20 @@ int splitParenGroups(const std::string& text, forms::DocList<std::string>& group
     return 1;
 }
 
+int countParenGroups(std::string_view text) {
+    int count = 0;
+    bool inside = false;
+    for (char c : text) {
+        if (!inside && c == '(') {
+            ++count;
+            inside = true;
+        } else if (inside && c == ')') {
+            inside = false;
+        }
+    }
+    return count;
+}
+
 void parseEffectList(const forms::DocList<std::string>& groups, EffectList& effects) {
     EffectList built = EffectList::created();
     std::optional<forms::RuntimeError> failure;

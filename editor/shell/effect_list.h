@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace editor::Module1 {
 
@@ -50,6 +51,8 @@ void removeEffect(EffectList& effects, std::int16_t id);
 // Appends one element per parenthesised group of text; -1 (and nothing appended) for an
 // empty text, 1 otherwise.
 int splitParenGroups(const std::string& text, forms::DocList<std::string>& groups);
+// How many groups splitParenGroups appends for the text.
+int countParenGroups(std::string_view text);
 
 // Rebuilds effects from groups 2..n ("id,value" each), the numbers read as the script library
 // reads them (an id is the whole part of its leading number, a value its leading plain

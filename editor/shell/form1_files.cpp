@@ -31,7 +31,7 @@ bool loopFlagOf(const std::string& flag) {
 int Form1::loadAnimatedScreensaver(const std::string& theFilename) {
     // Nothing that edits a point of the old document stays open.
     closePointEditors();
-    forms::DocList<std::string> tokens;
+    Module1::TokenList tokens;
     Module1::readScriptTokens(theFilename, tokens);
     const int parsed = Module1::parseScript(scrName, scrMusic, bgRed, bgBlue, bgGreen, tokens, sprites,
                                             [this](const std::string& text) { showMessage(text); });

@@ -11,6 +11,7 @@
 #include "editor/shell/screensaver_handover.h"
 
 #include "editor/forms/vb_errors.h"
+#include "platform/program_folder/build_hold.h"
 
 #include <QPointer>
 
@@ -36,6 +37,12 @@ struct BuildFailure {
 [[noreturn]] void fail(std::string reason) { throw BuildFailure{std::move(reason)}; }
 
 std::string inQuotes(const fs::path& path) { return "\"" + path.string() + "\""; }
+
+// The file a failed copy names besides the one it copies: the copy, when that is what failed
+// (a name in the way of the copy, say); "" when the source itself failed.
+std::string atFault(const fs::filesystem_error& error, const fs::path& source) {
+    return error.path1() == source ? std::string() : inQuotes(error.path1()) + ": ";
+}
 
 // stars.scc saved in some folder proposes stars.scr in the same folder. Only a script's own
 // extension gives way: a title typed without one ("stars") keeps every character, and the
@@ -157,7 +164,9 @@ std::vector<std::string> Form1::compileScreensaver(const fs::path& script, const
     const std::chrono::milliseconds limit = buildTimeLimit;
     const std::shared_ptr<CompilerStop> stop = buildStop_;
 
-    handover::BuildLock lock(folder);
+    // Held until the result has been taken: another build (an editor, a compiler started by
+    // hand, another user's) waits meanwhile, and the compiler started here shares the hold.
+    program_folder::BuildHold lock(folder);
     if (!lock.held())
         fail("Another screensaver is being compiled in the program folder. Please try again when it is done.");
 
@@ -179,19 +188,20 @@ std::vector<std::string> Form1::compileScreensaver(const fs::path& script, const
     try {
         handover::stageScript(folder, script);
     } catch (const fs::filesystem_error& e) {
-        fail("The script " + inQuotes(script) + " cannot be copied into the program folder: " + e.code().message() +
-             ".");
+        fail("The script " + inQuotes(script) + " cannot be copied into the program folder: " + atFault(e, script) +
+             e.code().message() + ".");
     }
     try {
         handover::stageCore(folder, *coreFile);
     } catch (const fs::filesystem_error& e) {
         fail("The screensaver core " + inQuotes(*coreFile) + " cannot be copied in the program folder: " +
-             e.code().message() + ".");
+             atFault(e, folder / *coreFile) + e.code().message() + ".");
     }
 
     // The window, and this object with it, may be gone when the wait returns: from here on
     // only the local copies above are used.
-    const CompilerOutcome outcome = runCompiler(folder / handover::kCompilerName, folder, limit, stop.get());
+    const CompilerOutcome outcome =
+        runCompiler(folder / handover::kCompilerName, folder, limit, stop.get(), lock.descriptor());
 
     // A compiler that did not succeed, stopped or crashed, may have left its media copies and
     // its unfinished output.

@@ -1,7 +1,7 @@
 #include "editor/shell/recent_files_list.h"
 
 #include "editor/shell/file_replacement.h"
-#include "editor/shell/plain_file.h"
+#include "platform/program_folder/plain_file.h"
 
 #include "editor/forms/vb_errors.h"
 
@@ -46,14 +46,14 @@ void createEmpty(const std::filesystem::path& file) {
 void RecentFilesList::read() {
     entries_.clear();
     // The program folder may come from anywhere: a link at the name is not followed.
-    const std::optional<std::string> bytes = readPlainFile(file_, kLargestFile, false);
+    const program_folder::PlainFileBytes bytes = program_folder::readPlainFile(file_, kLargestFile, false);
     if (!bytes) {
         std::error_code error;
         if (std::filesystem::symlink_status(file_, error).type() == std::filesystem::file_type::not_found)
             createEmpty(file_);
         return;
     }
-    const std::vector<std::string> lines = textLines(*bytes);
+    const std::vector<std::string> lines = textLines(bytes.bytes);
     std::size_t next = 0;
     int read = 0;
     while (next < lines.size() && read < kMaxEntries) {

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -93,8 +92,10 @@ void removeCompilerLeftovers(const fs::path& programFolder) {
 
 namespace {
 
-[[noreturn]] void copyFailed(const fs::path& from, const fs::path& to, int error) {
-    throw fs::filesystem_error("cannot copy", from, to, std::error_code(error, std::generic_category()));
+// The error's first path is the file at fault (the source that cannot be read, or the copy that
+// cannot be made or written), its second the other one.
+[[noreturn]] void copyFailed(const fs::path& atFault, const fs::path& other, int error) {
+    throw fs::filesystem_error("cannot copy", atFault, other, std::error_code(error, std::generic_category()));
 }
 
 // Opens `from` for reading, taking only a plain file (`info` tells of it): a pipe is not waited
@@ -119,15 +120,17 @@ void copyIntoNewFile(int in, const fs::path& from, const fs::path& to, mode_t mo
     if (out < 0) {
         const int error = errno;
         ::close(in);
-        copyFailed(from, to, error);
+        copyFailed(to, from, error);
     }
     int error = 0;
+    bool readFailed = false;
     char buffer[1 << 16];
     for (;;) {
         const ssize_t got = ::read(in, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) {
             if (got < 0) error = errno;
+            readFailed = got < 0;
             break;
         }
         for (ssize_t done = 0; done < got && error == 0;) {
@@ -142,7 +145,8 @@ void copyIntoNewFile(int in, const fs::path& from, const fs::path& to, mode_t mo
     ::close(in);
     if (error != 0) {
         ::unlink(to.c_str());
-        copyFailed(from, to, error);
+        if (readFailed) copyFailed(from, to, error);
+        copyFailed(to, from, error);
     }
 }
 
@@ -201,22 +205,6 @@ std::error_code replaceFile(const fs::path& source, const fs::path& target, cons
     }
     sync(folder);
     return error;
-}
-
-BuildLock::BuildLock(const fs::path& programFolder) {
-    fd_ = ::open(programFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    held_ = fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
-}
-
-BuildLock::~BuildLock() { release(); }
-
-void BuildLock::release() {
-    if (fd_ >= 0) {
-        if (held_) ::flock(fd_, LOCK_UN);
-        ::close(fd_);
-    }
-    fd_ = -1;
-    held_ = false;
 }
 
 }  // namespace editor::handover

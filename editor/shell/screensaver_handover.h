@@ -40,12 +40,13 @@ void removeCompilerLeftovers(const std::filesystem::path& programFolder);
 
 // Copies the script to the hand-over name, replacing every earlier spelling of it. The copy
 // is a new file, made only where no name stands and never through a link; only a plain script
-// file is read. Throws std::filesystem::filesystem_error.
+// file is read. Throws std::filesystem::filesystem_error whose first path is the file at fault:
+// the script, or the copy (a name in the way, say).
 void stageScript(const std::filesystem::path& programFolder, const std::filesystem::path& script);
 
 // Copies the core `coreFileName` of the program folder to the hand-over name; the core keeps
 // its own name. Neither name is followed when it is a symbolic link. Throws
-// std::filesystem::filesystem_error.
+// std::filesystem::filesystem_error, as stageScript does.
 void stageCore(const std::filesystem::path& programFolder, const std::string& coreFileName);
 
 // The rename and disk-sync steps of replaceFile, replaceable in tests.
@@ -73,23 +74,6 @@ public:
 
 private:
     std::filesystem::path folder_;
-};
-
-// Holds the program folder for one build, so that two editors sharing the folder never mix
-// their hand-over files. The lock goes with the process, also when it crashes.
-class BuildLock {
-public:
-    explicit BuildLock(const std::filesystem::path& programFolder);
-    ~BuildLock();
-    BuildLock(const BuildLock&) = delete;
-    BuildLock& operator=(const BuildLock&) = delete;
-
-    bool held() const { return held_; }
-    void release();
-
-private:
-    int fd_ = -1;
-    bool held_ = false;
 };
 
 }  // namespace editor::handover

@@ -11,6 +11,7 @@
 // and to the screensaver that is built from it.
 
 #include "editor/shell/document_records.h"
+#include "editor/shell/token_list.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,8 +28,13 @@ inline constexpr const char* kLoadFailedMessage =
 inline constexpr int kMaxSprites = 250;
 inline constexpr int kMaxPaths = 500;
 inline constexpr int kMaxPointRows = 1000;  // every point one row, every path one more
+// Effects of one point: far more than the effect panel lists with use, and few enough that the
+// largest file the editor takes is read in bounded memory.
+inline constexpr int kMaxPointEffects = 1000;
 // The largest file taken for a script. A script at the limits above, with long names and full
 // effect lists, stays within a few megabytes; anything larger is no script the editor could hold.
+// It is twice what a screensaver reads: a script too long to build still opens, so that it can
+// be shortened (the compiler refuses to build it and says so).
 inline constexpr std::size_t kLargestScriptBytes = std::size_t{16} << 20;
 
 // Checks that the document can be written and read back unchanged: no "&", "[", "+", tab,
@@ -62,13 +68,13 @@ void saveScript(const std::filesystem::path& file, const std::string& name, cons
 // each "&"; "+" becomes a space in every token. Returns 1, or 0 when the file cannot be read
 // (tokens unchanged): a file that is missing, unreadable, no regular file (a FIFO, a device)
 // or larger than kLargestScriptBytes.
-int readScriptTokens(const std::filesystem::path& file, forms::DocList<std::string>& tokens);
+int readScriptTokens(const std::filesystem::path& file, TokenList& tokens);
 
 // Sets the five header members and replaces sprites; 1 on success. On failure (a slideshow
 // script among them) shows the load-failure message through showMessage and returns -1 with
 // sprites unchanged.
 int parseScript(std::string& name, std::string& music, std::int16_t& red, std::int16_t& blue,
-                std::int16_t& green, const forms::DocList<std::string>& tokens, SpriteList& sprites,
+                std::int16_t& green, const TokenList& tokens, SpriteList& sprites,
                 const std::function<void(const std::string&)>& showMessage);
 
 // "(id,value)" per entry: an "S" text as it stands, any other value as a plain decimal number;

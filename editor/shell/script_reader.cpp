@@ -1,46 +1,33 @@
 #include "editor/shell/effect_list.h"
-#include "editor/shell/plain_file.h"
 #include "editor/shell/script_file.h"
 #include "editor/shell/script_numbers.h"
 
 #include "editor/forms/vb_errors.h"
+#include "platform/program_folder/plain_file.h"
 
-#include <optional>
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
 namespace editor::Module1 {
 
-int readScriptTokens(const std::filesystem::path& file, forms::DocList<std::string>& tokens) {
-    const std::optional<std::string> read = readPlainFile(file, kLargestScriptBytes);
+int readScriptTokens(const std::filesystem::path& file, TokenList& tokens) {
+    program_folder::PlainFileBytes read = program_folder::readPlainFile(file, kLargestScriptBytes);
     if (!read) return 0;
-    const std::string& bytes = *read;
 
     // As the script library reads a script: every whitespace character is dropped, so tokens
     // may run over several lines, and the text is cut at its last "[" after the first character.
-    std::string text;
-    text.reserve(bytes.size());
-    for (char c : bytes)
-        if (c != ' ' && (c < '\t' || c > '\r')) text += c;
-    std::string_view kept(text);
-    const std::size_t bracket = kept.rfind('[');
-    if (bracket != std::string_view::npos && bracket >= 1)
-        kept.remove_prefix(bracket);
-    else if (!kept.empty())
-        kept.remove_prefix(1);
-
-    std::vector<std::string> found;
-    std::size_t start = 0;
-    for (std::size_t at = kept.find('&'); at != std::string_view::npos; at = kept.find('&', start)) {
-        found.emplace_back(kept.substr(start, at - start));
-        start = at + 1;
-    }
-    if (found.empty()) return 1;
-    tokens.redim(found.size());
-    for (std::size_t i = 0; i < found.size(); ++i) {
-        replaceAllChars('+', ' ', found[i]);
-        tokens.at(static_cast<int>(i) + 1) = found[i];
-    }
+    // All in the one buffer read: a script of the largest size is not copied.
+    std::string& text = read.bytes;
+    text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }),
+               text.end());
+    const std::size_t bracket = text.rfind('[');
+    if (bracket != std::string::npos && bracket >= 1)
+        text.erase(0, bracket);
+    else if (!text.empty())
+        text.erase(0, 1);
+    replaceAllChars('+', ' ', text);
+    tokens.fill(std::move(text));
     return 1;
 }
 
@@ -59,15 +46,15 @@ struct Groups {
     std::vector<Group> points;
 };
 
-void addValue(Group& group, const std::string& value) {
+void addValue(Group& group, std::string_view value) {
     if (static_cast<int>(group.size()) >= kMaxGroupValues)
         forms::raise(forms::ErrorKind::Subscript, "Subscript out of range");
-    group.push_back(value);
+    group.emplace_back(value);
 }
 
 // Every marker opens a group of its kind, as in the script library: a sprite without paths
 // or a path without points stays as written instead of swallowing the group that follows.
-Groups groupTokens(const forms::DocList<std::string>& tokens) {
+Groups groupTokens(const TokenList& tokens) {
     Groups g;
     Group* open = nullptr;
     auto openGroup = [&](std::vector<Group>& list) {
@@ -78,12 +65,18 @@ Groups groupTokens(const forms::DocList<std::string>& tokens) {
             forms::raise(forms::ErrorKind::Subscript, "Subscript out of range");
     };
     for (int k = 8; k <= tokens.count(); ++k) {
-        const std::string& t = tokens.at(k);
+        const std::string_view t = tokens.at(k);
         if (t == "<Sprite>") openGroup(g.sprites);
         else if (!open) continue;  // tokens before the first sprite
         else if (t == "<Path>") openGroup(g.paths);
         else if (t == "<Point>") openGroup(g.points);
-        else addValue(*open, t);
+        else {
+            // A point's first value is its effect list.
+            if (!g.points.empty() && open == &g.points.back() && open->empty() &&
+                countParenGroups(t) > kMaxPointEffects)
+                forms::raise(forms::ErrorKind::Subscript, "Subscript out of range");
+            addValue(*open, t);
+        }
     }
     return g;
 }
@@ -193,7 +186,7 @@ private:
 }  // namespace
 
 int parseScript(std::string& name, std::string& music, std::int16_t& red, std::int16_t& blue,
-                std::int16_t& green, const forms::DocList<std::string>& tokens, SpriteList& sprites,
+                std::int16_t& green, const TokenList& tokens, SpriteList& sprites,
                 const std::function<void(const std::string&)>& showMessage) {
     try {
         // A slideshow script has no sprites for the editor to show.

@@ -100,6 +100,12 @@ void checkScriptValues(const std::string& name, const std::string& music, const 
                 std::string bad = unwritableInGroup(point.sound);
                 if (bad.empty()) bad = soundStringProblem(point.sound);
                 if (!bad.empty()) refuse(who + ": the sound" + where + bad + ".");
+                if (point.effects.count() > kMaxPointEffects)
+                    forms::raise(forms::ErrorKind::BadScriptValue,
+                                 who + ": point " + std::to_string(q) + " of its path \"" + path.name + "\" has " +
+                                     std::to_string(point.effects.count()) +
+                                     " effects; a screensaver script holds at most " +
+                                     std::to_string(kMaxPointEffects) + " at a point. The file was not saved.");
                 for (const EffectEntry& entry : point.effects) {
                     if (auto badText = effectTextProblem(entry.text); !badText.empty())
                         forms::raise(forms::ErrorKind::BadScriptValue,

@@ -1,6 +1,7 @@
 #include "program_folder.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cctype>
 #include <fcntl.h>
 #include <string>
@@ -87,6 +88,36 @@ void removeUnheldFiles(const fs::path& folder, const std::function<bool(std::str
             ::unlink(file.c_str());
         ::close(fd);
     }
+}
+
+NameState freeName(const fs::path& file)
+{
+    struct stat named {};
+    if (::lstat(file.c_str(), &named) != 0)
+        return errno == ENOENT ? NameState::Free : NameState::InTheWay;
+    if (S_ISREG(named.st_mode)) {
+        const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return errno == ENOENT ? NameState::Free : NameState::Held;
+        struct stat info {};
+        const bool unheld = ::fstat(fd, &info) == 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        // Removed while the lock is ours, so that no one finds it unheld under the name meanwhile.
+        if (unheld && ::lstat(file.c_str(), &named) == 0 && named.st_dev == info.st_dev && named.st_ino == info.st_ino)
+            ::unlink(file.c_str());
+        ::close(fd);
+        if (!unheld)
+            return NameState::Held;
+    } else {
+        ::unlink(file.c_str());
+    }
+    const int error = errno;
+    if (::lstat(file.c_str(), &named) != 0 && errno == ENOENT)
+        return NameState::Free;
+    // A plain file made there meanwhile is looked at again.
+    if (S_ISREG(named.st_mode))
+        return NameState::Held;
+    errno = error;
+    return NameState::InTheWay;
 }
 
 } // namespace program_folder

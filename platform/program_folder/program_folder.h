@@ -30,4 +30,16 @@ std::filesystem::path resolve(const std::filesystem::path& folder, std::string_v
 // are left alone, never followed or opened blocking.
 void removeUnheldFiles(const std::filesystem::path& folder, const std::function<bool(std::string_view)>& matches);
 
+// What stands under a name that another run may hold, after freeName.
+enum class NameState {
+    Free,       // nothing stands there any more
+    Held,       // a plain file that a running program holds (or that cannot be opened to tell)
+    InTheWay,   // something that could not be removed (a folder, say); errno tells why
+};
+
+// Removes what stands at `file` unless a running program holds it: a plain file only while no
+// program holds its lock (and only the very file found unheld), a link or any other kind of
+// entry as it stands (a link is never followed).
+NameState freeName(const std::filesystem::path& file);
+
 } // namespace program_folder

@@ -4,6 +4,7 @@
 
 #include "script/file_transfer.h"
 
+#include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -246,13 +247,24 @@ TEST_F(KelbrinTest, MediaThatAreNoPlainFileAreMissingAndCopyNothing)
     setrlimit(RLIMIT_FSIZE, &oldLimit);
 }
 
+// What stands in the program folder besides a script and a core.
+enum class Plant {
+    Nothing,
+    OutputFolder,    // a folder where the output goes
+    ScriptLink,      // the hand-over script a link to a script elsewhere
+    CorePipe,        // the core a pipe that no one writes
+    CoreLink,        // the core a link to a core elsewhere
+};
+
 struct FailureCase {
     const char* name;
-    const char* script;    // nullptr: no hand-over script
+    std::optional<std::string> script;   // none: no hand-over script
     bool removeCore;
-    bool blockOutput;      // a folder stands where the output goes
+    Plant plant;
     const char* message;
 };
+
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 
 class KelbrinFailure : public KelbrinTest, public ::testing::WithParamInterface<FailureCase> {};
 
@@ -261,7 +273,7 @@ TEST_P(KelbrinFailure, ReportsAndWritesNoScreensaver)
     const FailureCase& c = GetParam();
     writeFile(media / "pic.png", "PIC");
     if (c.script) {
-        std::string script = c.script;
+        std::string script = *c.script;
         writeFile(media / "bad.wav", "RIFF<end><image>more"s);
         // The same bytes across the compiler's reading blocks.
         writeFile(media / "seam.wav", std::string(BlockReader::kBlockSize - 7, '\0') + "<end><image>x");
@@ -269,11 +281,22 @@ TEST_P(KelbrinFailure, ReportsAndWritesNoScreensaver)
                                          std::pair{"SEAM", "seam.wav"}})
             if (const auto at = script.find(key); at != std::string::npos)
                 script.replace(at, std::string(key).size(), (media / file).string());
-        writeFile(program / "defaultscript.scc", script);
+        if (c.plant == Plant::ScriptLink) {
+            writeFile(elsewhere / "show.scc", script);
+            fs::create_symlink(elsewhere / "show.scc", program / "defaultscript.scc");
+        } else {
+            writeFile(program / "defaultscript.scc", script);
+        }
     }
-    if (c.removeCore)
-        fs::remove(program / "Ostrel.scr");
-    if (c.blockOutput) {
+    if (c.removeCore || c.plant == Plant::CorePipe || c.plant == Plant::CoreLink) {
+        fs::rename(program / "Ostrel.scr", elsewhere / "Vantel");
+        if (c.plant == Plant::CorePipe) {
+            ASSERT_EQ(mkfifo((program / "Ostrel.scr").c_str(), 0600), 0);
+        } else if (c.plant == Plant::CoreLink) {
+            fs::create_symlink(elsewhere / "Vantel", program / "Ostrel.scr");
+        }
+    }
+    if (c.plant == Plant::OutputFolder) {
         fs::create_directory(program / "newScreensaver.scr");
         writeFile(program / "newScreensaver.scr" / "keep", "x");
     } else {
@@ -281,6 +304,7 @@ TEST_P(KelbrinFailure, ReportsAndWritesNoScreensaver)
     }
 
     const auto result = compile(program.path());
+    EXPECT_FALSE(result.timedOut);
     EXPECT_NE(result.exitCode, 0);
     EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
     EXPECT_FALSE(fs::is_regular_file(program / "newScreensaver.scr"));
@@ -289,25 +313,52 @@ TEST_P(KelbrinFailure, ReportsAndWritesNoScreensaver)
         EXPECT_EQ(name.find("tempScript_make"), std::string::npos) << name;
         EXPECT_EQ(name.find(".part"), std::string::npos) << name;
     }
+    if (c.plant == Plant::ScriptLink) {
+        EXPECT_EQ(readFile(elsewhere / "show.scc").find("brelquarnscrtemp_"), std::string::npos);
+    }
 }
 
-const char* kGoodScript =
+const std::string kGoodScript =
     "\r\n[scrScript]&S&|0&0&0&0&1&<Sprite>&A&MEDIA&1&1&8&8&d&<Path>&1&1&P&<Point>&&0&100&0&1&1&&";
+
+// One sprite whose description takes the script past the 8 MiB a screensaver reads.
+std::string scriptOverTheLimit()
+{
+    return "\r\n[scrScript]&S&|0&0&0&0&1&<Sprite>&A&MEDIA&1&1&8&8&" + std::string(std::size_t{9} << 20, 'd') +
+           "&<Path>&1&1&P&<Point>&&0&100&0&1&1&&";
+}
+
+// Within the limit as handed over, beyond it once every picture is named by its staged name.
+std::string scriptOverTheLimitOnceStaged()
+{
+    std::string script = "\r\n[scrScript]&S&|0&0&0&0&1&";
+    while (script.size() < (std::size_t{5} << 20))
+        script += "<Sprite>&A&p&1&0&8&8&d&";
+    return script;
+}
 
 INSTANTIATE_TEST_SUITE_P(Cases, KelbrinFailure,
     ::testing::Values(
-        FailureCase{"NoScript", nullptr, false, false, "cannot read the script"},
-        FailureCase{"DefectiveScript", "\r\n[scrScript]&S&|0&0&0&0&1&<Sprite>&A&MEDIA&1&3&", false, false,
+        FailureCase{"NoScript", std::nullopt, false, Plant::Nothing, "cannot read the script"},
+        FailureCase{"DefectiveScript", "\r\n[scrScript]&S&|0&0&0&0&1&<Sprite>&A&MEDIA&1&3&", false, Plant::Nothing,
                     "is not a valid screensaver script"},
-        FailureCase{"EmptyScript", "", false, false, "is not a valid screensaver script"},
-        FailureCase{"NoCore", kGoodScript, true, false, "the player core Ostrel.scr is missing"},
-        FailureCase{"OutputBlocked", kGoodScript, false, true, "cannot write"},
+        FailureCase{"EmptyScript", "", false, Plant::Nothing, "is not a valid screensaver script"},
+        FailureCase{"NoCore", kGoodScript, true, Plant::Nothing, "the player core Ostrel.scr is missing"},
+        FailureCase{"OutputBlocked", kGoodScript, false, Plant::OutputFolder,
+                    "cannot remove the screensaver file "},
         FailureCase{"MediaTheFormatCannotCarry",
                     "\r\n[scrScript]&S&|0&0&0&0&1&<Sprite>&A&BAD&1&1&8&8&d&<Path>&1&1&P&<Point>&&0&100&0&1&1&&", false,
-                    false, "which a screensaver file cannot carry"},
+                    Plant::Nothing, "which a screensaver file cannot carry"},
         FailureCase{"MediaTheFormatCannotCarryAcrossBlocks",
                     "\r\n[scrScript]&S&|0&0&0&0&1&<Sprite>&A&SEAM&1&1&8&8&d&<Path>&1&1&P&<Point>&&0&100&0&1&1&&", false,
-                    false, "which a screensaver file cannot carry"}),
+                    Plant::Nothing, "which a screensaver file cannot carry"},
+        FailureCase{"ScriptIsALink", kGoodScript, false, Plant::ScriptLink, "defaultscript.scc is not a plain file"},
+        FailureCase{"ScriptOverTheLimit", scriptOverTheLimit(), false, Plant::Nothing,
+                    "is larger than 8 MiB (8388608 bytes), the most a screensaver reads"},
+        FailureCase{"ScriptOverTheLimitOnceStaged", scriptOverTheLimitOnceStaged(), false, Plant::Nothing,
+                    "with its media named by their staged names, is longer than the 8 MiB (8388608 bytes) a screensaver reads"},
+        FailureCase{"CoreIsAPipe", kGoodScript, false, Plant::CorePipe, "Ostrel.scr is not a plain file"},
+        FailureCase{"CoreIsALink", kGoodScript, false, Plant::CoreLink, "Ostrel.scr is not a plain file"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

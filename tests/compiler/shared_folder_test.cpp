@@ -1,7 +1,13 @@
 // A program folder that others can write to: names planted there (links to a user's files)
-// are replaced, never written through.
+// are replaced, never written through; builds of others that run at the same time keep what
+// they hold.
 #include "kelbrin_fixture.h"
 
+#include "compiler/kelbrin.h"
+#include "platform/program_folder/build_hold.h"
+
+#include <sstream>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -62,27 +68,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlantedStagedName,
                       PlantedCase{"HardLinkMissingSource", Plant::HardLink, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-class LinkedHandOverScript : public KelbrinTest, public ::testing::WithParamInterface<bool> {};
-
-// The hand-over script a link to the user's own script: the compiler reads it, and puts its
-// rewritten script (naming the staged copies) in place of the link.
-TEST_P(LinkedHandOverScript, KeepsTheUsersScript)
+// The hand-over script a hard link to the user's own script (a symbolic link is refused): the
+// compiler reads it, and puts its rewritten script (naming the staged copies) in place of the
+// link.
+TEST_F(KelbrinTest, AHardLinkedHandOverScriptKeepsTheUsersScript)
 {
-    const bool symbolic = GetParam();
     writeFile(media / "ball.png", "BALL");
     const std::string script = "\r\n[scrScript]&Mine&|0&0&0&0&1&<Sprite>&A&" + (media / "ball.png").string() +
                                "&1&1&8&8&d&<Path>&1&1&P&<Point>&&0&100&0&1&1&&";
     const fs::path users = elsewhere / "show.scc";
     writeFile(users, script);
-    if (symbolic)
-        fs::create_symlink(users, program / "defaultscript.scc");
-    else
-        fs::create_hard_link(users, program / "defaultscript.scc");
+    fs::create_hard_link(users, program / "defaultscript.scc");
 
     const auto result = compile(program.path());
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(readFile(users), script);
-    EXPECT_FALSE(fs::is_symlink(program / "defaultscript.scc"));
     EXPECT_EQ(fs::hard_link_count(users), 1u);
     EXPECT_NE(readFile(program / "defaultscript.scc").find("&A&\\brelquarnscrtemp_ball.png&"), std::string::npos);
     EXPECT_NE(readFile(program / "newScreensaver.scr").find("<image>brelquarnscrtemp_ball.pngBALL<end>"),
@@ -90,7 +90,134 @@ TEST_P(LinkedHandOverScript, KeepsTheUsersScript)
     EXPECT_EQ(leftovers(), std::vector<std::string>{"newScreensaver.scr"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LinkedHandOverScript, ::testing::Values(true, false),
-                         [](const auto& info) { return std::string(info.param ? "SymbolicLink" : "HardLink"); });
+} // namespace
+
+namespace {
+
+using namespace compiler_testing;
+using namespace std::chrono_literals;
+
+std::string sprite(const fs::path& picture)
+{
+    return "<Sprite>&S&" + picture.string() + "&1&1&8&8&d&<Path>&1&1&P&<Point>&&0&100&0&1&1&&";
+}
+
+std::string show(const std::vector<fs::path>& pictures)
+{
+    std::string script = "\r\n[scrScript]&S&|0&0&0&0&" + std::to_string(pictures.size()) + "&";
+    for (const fs::path& picture : pictures)
+        script += sprite(picture);
+    return script;
+}
+
+std::string record(const std::string& name, const std::string& bytes) { return "<image>" + name + bytes + "<end>"; }
+
+// Holds a build still once `name` stands in the program folder; false when it ended first.
+bool stopOnceItStages(RunningBuild& build, const fs::path& name)
+{
+    const bool seen = testing_support::waitUntil(
+        [&] { return fs::exists(name) || build.wait(0ms).has_value(); }, 60s, 1ms);
+    return seen && kill(build.pid(), SIGSTOP) == 0 && !build.wait(0ms).has_value();
+}
+
+// Two builds in one program folder: one the editor started (it holds the folder and passed
+// its hold on), and one started beside it while the first was copying its media. The second
+// waits for the folder; neither takes the other's media copies or screensaver file, and both
+// screensavers are whole.
+TEST_F(KelbrinTest, ABuildBesideARunningOneWaitsForItAndBothScreensaversAreWhole)
+{
+    const std::string sun = "\x89PNG the sun";
+    const std::string moon = "\x89PNG the moon";
+    const std::string big(std::size_t{48} << 20, 'B');
+    writeFile(media / "sun.png", sun);
+    writeFile(media / "moon.png", moon);
+    writeFile(media / "big.png", big);
+    writeFile(program / "defaultscript.scc", show({media / "sun.png", media / "big.png"}));
+
+    program_folder::BuildHold editor(program.path());
+    ASSERT_TRUE(editor.held());
+    RunningBuild first(program.path(), elsewhere / "first.txt", editor.descriptor());
+    ASSERT_TRUE(stopOnceItStages(first, program / "brelquarnscrtemp_big.png")) << first.errors();
+
+    // Another user's show naming the sun too, built from the console.
+    const std::string second = show({media / "moon.png", media / "sun.png"});
+    writeFile(program / "defaultscript.scc", second);
+    RunningBuild beside(program.path(), elsewhere / "beside.txt");
+    EXPECT_FALSE(beside.wait(1500ms).has_value()) << "it did not wait for the folder: " << beside.errors();
+
+    kill(first.pid(), SIGCONT);
+    ASSERT_EQ(first.wait(60s), 0) << first.errors();
+    const std::string firstSaver = readFile(program / "newScreensaver.scr");
+    EXPECT_NE(firstSaver.find(record("brelquarnscrtemp_sun.png", sun) + record("brelquarnscrtemp_big.png", big)),
+              std::string::npos);
+    // The editor moves the screensaver away and lets go of the folder; the other build goes on.
+    fs::rename(program / "newScreensaver.scr", elsewhere / "first.scr");
+    writeFile(program / "defaultscript.scc", second);
+    editor.release();
+    ASSERT_EQ(beside.wait(60s), 0) << beside.errors();
+    EXPECT_NE(readFile(program / "newScreensaver.scr")
+                  .find(record("brelquarnscrtemp_moon.png", moon) + record("brelquarnscrtemp_sun.png", sun)),
+              std::string::npos);
+    EXPECT_EQ(readFile(elsewhere / "first.scr"), firstSaver);
+    EXPECT_EQ(leftovers(), std::vector<std::string>{"newScreensaver.scr"});
+}
+
+// A staged copy cut short by another program while the build runs (after it was staged,
+// before it is packed) fails the build, which says so: the screensaver would miss the bytes.
+TEST_F(KelbrinTest, AStagedCopyCutShortFailsTheBuild)
+{
+    writeFile(media / "sun.png", "\x89PNG the sun");
+    writeFile(media / "big.png", std::string(std::size_t{48} << 20, 'B'));
+    writeFile(program / "defaultscript.scc", show({media / "sun.png", media / "big.png"}));
+
+    RunningBuild build(program.path(), elsewhere / "errors.txt");
+    ASSERT_TRUE(stopOnceItStages(build, program / "brelquarnscrtemp_big.png")) << build.errors();
+    fs::resize_file(program / "brelquarnscrtemp_sun.png", 3);
+    kill(build.pid(), SIGCONT);
+    EXPECT_EQ(build.wait(60s), 1);
+    EXPECT_NE(build.errors().find("the staged copy " + (program / "brelquarnscrtemp_sun.png").string() +
+                                  " changed while the screensaver was written"),
+              std::string::npos)
+        << build.errors();
+    EXPECT_EQ(leftovers(), std::vector<std::string>{});
+}
+
+struct HeldCase {
+    const char* name;
+    const char* held;      // the name a running build holds
+    const char* message;   // what the build says, before the held file's path
+};
+
+void PrintTo(const HeldCase& c, std::ostream* out) { *out << c.name; }
+
+class HeldName : public KelbrinTest, public ::testing::WithParamInterface<HeldCase> {};
+
+// A name the build needs that another running build holds (without holding the folder, as an
+// older build would): the build waits for it, then gives up and names it, and the held file
+// stays as it was.
+TEST_P(HeldName, IsWaitedForAndNamedNeverRemoved)
+{
+    const HeldCase& c = GetParam();
+    writeFile(media / "sun.png", "\x89PNG the sun");
+    writeFile(program / "defaultscript.scc", show({media / "sun.png"}));
+    writeFile(program / c.held, "another build's");
+    const int holder = open((program / c.held).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(flock(holder, LOCK_EX), 0);
+
+    std::ostringstream console, errors;
+    EXPECT_EQ(Kelbrin(program.path(), console, errors, 300ms).run(), 1);
+    close(holder);
+    EXPECT_NE(errors.str().find(std::string(c.message) + (program / c.held).string() +
+                                " is held by another build; gave up after 1 second"),
+              std::string::npos)
+        << errors.str();
+    EXPECT_EQ(readFile(program / c.held), "another build's");
+    EXPECT_EQ(leftovers(), std::vector<std::string>{c.held});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HeldName,
+    ::testing::Values(HeldCase{"StagedCopy", "brelquarnscrtemp_sun.png", "the staged copy "},
+                      HeldCase{"Screensaver", "newScreensaver.scr", "the screensaver file "}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

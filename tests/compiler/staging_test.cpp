@@ -63,7 +63,7 @@ TEST(StagedCopier, CopiesAreNoMoreOpenThanTheirSourceAndLockedWhileTheyLive)
         testing_support::writeFile(folder / (name + ".png"), "PNG bytes");
         ::chmod((folder / (name + ".png")).c_str(), c.source);
         const auto staged = folder / ("brelquarnscrtemp_" + name + ".png");
-        ASSERT_EQ(copier.copy(folder / (name + ".png"), staged).result, CopyResult::Copied) << name;
+        ASSERT_EQ(copier.copy(folder / (name + ".png"), staged, std::chrono::seconds(1)).result, CopyResult::Copied) << name;
         struct stat info {};
         ASSERT_EQ(::stat(staged.c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 07777, c.copy) << std::oct << c.source;

@@ -5,6 +5,7 @@
 #include "qt_test_support.h"
 
 #include "editor/shell/screensaver_handover.h"
+#include "platform/program_folder/build_hold.h"
 
 #include "support/private_x_server.h"
 #include "support/run_program.h"
@@ -612,11 +613,27 @@ TEST_F(MakeScreensaver, RefusesTargetsAndScriptsThatTheProgramFolderNeeds) {
     EXPECT_FALSE(fs::exists(user / "stars.scr"));
 }
 
+// A name in the way of the script's copy (a folder that cannot be removed) is what the message
+// names, not the user's script, which is fine.
+TEST_F(MakeScreensaver, ANameInTheWayOfTheScriptCopyIsNamed) {
+    ASSERT_NO_FATAL_FAILURE(start(markingCompiler(user / "ran")));
+    ASSERT_NO_FATAL_FAILURE(loadScript());
+    fs::create_directory(program() / "defaultscript.scc");
+    writeBytes(program() / "defaultscript.scc" / "inside", "x");
+    session->answers.answerFile(user / "stars.scr");
+    form->makeScreensaver_Click();
+    EXPECT_EQ(lastMessage(), kNotCompiled + "\n\nThe script \"" + (user / "stars.scc").string() +
+                                 "\" cannot be copied into the program folder: \"" +
+                                 (program() / "defaultscript.scc").string() + "\": File exists.");
+    EXPECT_FALSE(fs::exists(user / "ran"));
+    EXPECT_FALSE(fs::exists(user / "stars.scr"));
+}
+
 TEST_F(MakeScreensaver, WithoutACoreOrWhileTheFolderIsBusyNothingIsStaged) {
     ASSERT_NO_FATAL_FAILURE(start(markingCompiler(user / "ran")));
     ASSERT_NO_FATAL_FAILURE(loadScript());
     {
-        editor::handover::BuildLock otherEditor(program());
+        program_folder::BuildHold otherEditor(program());
         ASSERT_TRUE(otherEditor.held());
         session->answers.answerFile(user / "stars.scr");
         form->makeScreensaver_Click();

@@ -64,7 +64,12 @@ TEST(StageScript, ReplacesEverySpellingWithOneCopy) {
     EXPECT_EQ(readBytes(program / "defaultscript.scc"), "the script");
     EXPECT_EQ(readBytes(user / "stars.scc"), "the script");
 
-    EXPECT_THROW(handover::stageScript(program.path(), user / "missing.scc"), fs::filesystem_error);
+    try {
+        handover::stageScript(program.path(), user / "missing.scc");
+        ADD_FAILURE() << "a missing script was copied";
+    } catch (const fs::filesystem_error& e) {
+        EXPECT_EQ(e.path1(), user / "missing.scc") << "the file at fault";
+    }
 }
 
 // The copy is made only where no name stands: a link that stays under the hand-over name
@@ -80,7 +85,13 @@ TEST(StageScript, NeverWritesThroughALinkThatStaysUnderTheHandOverName) {
     fs::create_directory(program / "DefaultScript.scc");
     writeBytes(program / "DefaultScript.scc" / "inside", "x");
     writeBytes(user / "stars.scc", "the script");
-    EXPECT_THROW(handover::stageScript(program.path(), user / "stars.scc"), fs::filesystem_error);
+    try {
+        handover::stageScript(program.path(), user / "stars.scc");
+        ADD_FAILURE() << "the script was copied";
+    } catch (const fs::filesystem_error& e) {
+        EXPECT_EQ(e.path1(), program / "defaultscript.scc") << "the name in the way";
+        EXPECT_EQ(e.code(), std::errc::file_exists);
+    }
     EXPECT_EQ(readBytes(home / "keep.txt"), "keep me");
     EXPECT_TRUE(fs::is_symlink(program / "defaultscript.scc"));
 }
@@ -317,23 +328,6 @@ TEST(ReplaceFile, AcrossRealFileSystems) {
     for (const auto& entry : fs::directory_iterator(shm))
         EXPECT_EQ(entry.path().filename().string().find(".brel-replace-test-"), std::string::npos) << entry.path();
     fs::remove(target);
-}
-
-TEST(BuildLock, OneBuildAtATimePerProgramFolder) {
-    ScratchFolder program;
-    ScratchFolder other;
-    handover::BuildLock first(program.path());
-    EXPECT_TRUE(first.held());
-    {
-        handover::BuildLock second(program.path());
-        EXPECT_FALSE(second.held());
-        handover::BuildLock elsewhere(other.path());
-        EXPECT_TRUE(elsewhere.held());
-    }
-    first.release();
-    handover::BuildLock third(program.path());
-    EXPECT_TRUE(third.held());
-    EXPECT_FALSE(handover::BuildLock(program / "missing").held());
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ struct EditorDocument {
 // The editor's reader; its message when it refuses the file.
 std::optional<EditorDocument> editorLoad(const std::filesystem::path& file, std::string& message) {
     EditorDocument d;
-    forms::DocList<std::string> tokens;
+    M::TokenList tokens;
     M::readScriptTokens(file, tokens);
     if (M::parseScript(d.name, d.music, d.red, d.blue, d.green, tokens, d.sprites,
                        [&](const std::string& m) { message = m; }) != 1)

@@ -3,6 +3,10 @@
 #include "test_files.h"
 #include "support/sanitizers.h"
 
+#include "support/child_peak_memory.h"
+#include "support/hostile_scripts.h"
+#include "support/sanitizers.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -101,7 +105,7 @@ struct Loaded {
 
 Loaded load(const std::filesystem::path& file) {
     Loaded l;
-    forms::DocList<std::string> tokens;
+    M::TokenList tokens;
     M::readScriptTokens(file, tokens);
     l.result = M::parseScript(l.name, l.music, l.red, l.blue, l.green, tokens, l.sprites,
                               [&l](const std::string& m) { l.messages.push_back(m); });
@@ -267,8 +271,11 @@ TEST(EditorScriptWriter, RefusesDocumentsLargerThanTheReaderHolds) {
     auto big = one;
     for (int i = 0; i < 998; ++i) big.paths.at(1).points.append(point(1, 1));  // 999 points + 1 path
     bigPath.append(big);
+    for (int i = 0; i < M::kMaxPointEffects; ++i) big.paths.at(1).points.at(1).effects.append({5, {}, "S:1"});
+    bigPath.at(1) = big;
     M::saveScript(folder / "big.scc", "n", "|1", bigPath, 0, 0, 0);
     EXPECT_EQ(load(folder / "big.scc").result, 1);
+    EXPECT_EQ(load(folder / "big.scc").sprites.at(1).paths.at(1).points.at(1).effects.count(), M::kMaxPointEffects);
     bigPath.at(1).paths.at(1).points.append(point(2, 2));
     try {
         M::saveScript(folder / "bigger.scc", "n", "|1", bigPath, 0, 0, 0);
@@ -276,6 +283,19 @@ TEST(EditorScriptWriter, RefusesDocumentsLargerThanTheReaderHolds) {
     } catch (const forms::RuntimeError& e) {
         EXPECT_EQ(e.kind(), forms::ErrorKind::BadScriptValue);
         EXPECT_NE(e.description().find("1 sprites, 1 paths and 1000 points"), std::string::npos) << e.description();
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "bigger.scc"));
+
+    big.paths.at(1).points.at(1).effects.append({5, {}, "S:1"});
+    bigPath.at(1) = big;
+    try {
+        M::saveScript(folder / "bigger.scc", "n", "|1", bigPath, 0, 0, 0);
+        ADD_FAILURE() << "saved";
+    } catch (const forms::RuntimeError& e) {
+        EXPECT_EQ(e.kind(), forms::ErrorKind::BadScriptValue);
+        EXPECT_NE(e.description().find("has 1001 effects; a screensaver script holds at most 1000 at a point"),
+                  std::string::npos)
+            << e.description();
     }
     EXPECT_FALSE(std::filesystem::exists(folder / "bigger.scc"));
 }
@@ -443,6 +463,10 @@ TEST(EditorScriptReader, CorruptScriptsFailWithTheLoadMessage) {
     for (int i = 0; i < 251; ++i) many += "<Sprite>&S&img&1&0&1&1&d&";
     std::string manyPoints = "\r\n[scrScript]&n&|1&0&0&0&1&<Sprite>&S&img&1&1&1&1&d&<Path>&1000&0&P&";
     for (int i = 0; i < 1000; ++i) manyPoints += "<Point>&&0&0&0&0&0&&";
+    std::string manyEffects = "\r\n[scrScript]&n&|1&0&0&0&1&<Sprite>&S&img&1&1&1&1&d&<Path>&2&0&P&"
+                              "<Point>&&0&0&0&0&0&&<Point>&";
+    for (int i = 0; i <= M::kMaxPointEffects; ++i) manyEffects += "(5,1)";
+    manyEffects += "&0&0&0&0&0&&";
     const std::vector<std::pair<const char*, std::string>> cases = {
         {"no & at all", "just some text\r\n"},
         {"empty file", ""},
@@ -456,6 +480,7 @@ TEST(EditorScriptReader, CorruptScriptsFailWithTheLoadMessage) {
         {"first sprite announces a path it lacks", "\r\n[scrScript]&n&|1&0&0&0&1&<Sprite>&S&img&1&1&1&1&d&\r\n"},
         {"251 sprite groups", many},
         {"1001 point rows", manyPoints},
+        {"1001 effects at a later point", manyEffects},
     };
     for (const auto& [name, script] : cases) {
         SCOPED_TRACE(name);
@@ -496,7 +521,7 @@ TEST(EditorScriptReader, PathsAnnouncedWithoutTheirGroupsCostNothing) {
 
 TEST(EditorScriptReader, AMissingFileGivesNoTokensAndFails) {
     ScratchFolder folder;
-    forms::DocList<std::string> tokens;
+    M::TokenList tokens;
     EXPECT_EQ(M::readScriptTokens(folder / "none.scc", tokens), 0);
     EXPECT_FALSE(tokens.exists());
     Loaded l = load(folder / "none.scc");
@@ -527,17 +552,33 @@ TEST(EditorScriptReader, OnlyRegularFilesOfAScriptsSizeAreRead) {
         // A read that waited for a writer would wait until the pipe is opened, long after.
         const editor_test::FifoRelease release(folder / "pipe.scc", std::chrono::seconds(120));
         const auto began = std::chrono::steady_clock::now();
-        forms::DocList<std::string> tokens;
+        M::TokenList tokens;
         EXPECT_EQ(M::readScriptTokens(file, tokens), result) << file;
         EXPECT_LT(std::chrono::steady_clock::now() - began, testing_support::generous(std::chrono::seconds(2))) << file;
         EXPECT_EQ(tokens.exists(), result == 1) << file;
     }
 }
 
+// Files of the largest size the editor takes, full of what costs a reader the most (empty
+// tokens above all), are read within a bound of memory: a small multiple of the file, not a
+// string for every token.
+TEST(EditorScriptReader, TheLargestFilesAreReadInBoundedMemory) {
+    ScratchFolder folder;
+    for (const std::string shape : {"empty tokens", "effects", "points"}) {
+        // Made, written and let go of: the reading process starts as a copy of this one.
+        writeBytes(folder / "show.scc", testing_support::hostileScript(shape, M::kLargestScriptBytes));
+        const auto peak = testing_support::peakResidentOf([&] { load(folder / "show.scc"); });
+        ASSERT_TRUE(peak.has_value()) << shape;
+        if (!testing_support::kAddressSanitizer) {
+            EXPECT_LT(*peak, std::uint64_t{512} << 20) << shape;
+        }
+    }
+}
+
 TEST(EditorScriptReader, TokensDropWhatFollowsTheLastAmpersandAndTurnPlusIntoSpace) {
     ScratchFolder folder;
     writeBytes(folder / "t.scc", "first line&ignored\r\n[scrScript]&a+b&&c&tail");
-    forms::DocList<std::string> tokens;
+    M::TokenList tokens;
     ASSERT_EQ(M::readScriptTokens(folder / "t.scc", tokens), 1);
     ASSERT_EQ(tokens.count(), 4);
     EXPECT_EQ(tokens.at(1), "[scrScript]");

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
 #include <map>
 #include <random>
@@ -390,6 +391,112 @@ TEST(Extraction, AppendingRecordsStopsWhenAsked)
         for (int i = 0; i < recordsBeforeStop; ++i)
             expected += all[i];
         EXPECT_EQ(readFile(target), expected) << recordsBeforeStop;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A file opened for reading and writing, closed with the test.
+struct OpenFile {
+    explicit OpenFile(const fs::path& file, std::string_view bytes)
+    {
+        writeFile(file, bytes);
+        fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+    }
+    ~OpenFile() { ::close(fd); }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    int fd = -1;
+};
+
+// Records written from open files of a known size, as the compiler writes its staged copies:
+// each whole, read from its start wherever the file stood; a file that is no longer its size
+// (cut short or grown since it was measured) ends the writing and is named; so does a failed
+// read.
+TEST(AppendRecords, WritesEachFileAtItsSizeAndNamesOneThatChanged)
+{
+    TempFolder folder;
+    OpenFile a(folder / "a", "AAAA");
+    OpenFile b(folder / "b", "BB");
+    OpenFile aFolder(folder / "x", "");
+    ::close(aFolder.fd);
+    aFolder.fd = ::open(folder.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ::lseek(a.fd, 3, SEEK_SET);   // where the copy left it, say
+    struct Case {
+        const char* name;
+        std::vector<RecordSource> records;
+        RecordsWritten::Result result;
+        std::size_t record;
+        std::string written;   // after "[interpreter]" and the dummy record
+    };
+    const Case cases[] = {
+        {"whole", {{"a.png", a.fd, 4}, {"none.wav", -1, 0}, {"b.png", b.fd, 2}}, RecordsWritten::Result::Written, 0,
+         "<image>a.pngAAAA<end><image>none.wav<end><image>b.pngBB<end>"},
+        {"cut short", {{"a.png", a.fd, 4}, {"b.png", b.fd, 3}}, RecordsWritten::Result::SourceChanged, 1,
+         "<image>a.pngAAAA<end><image>b.pngBB"},
+        {"grown", {{"a.png", a.fd, 3}}, RecordsWritten::Result::SourceChanged, 0, "<image>a.pngAAAA"},
+        {"unreadable", {{"b.png", b.fd, 2}, {"x.png", aFolder.fd, 1}}, RecordsWritten::Result::SourceFailed, 1,
+         "<image>b.pngBB<end><image>x.png"},
+    };
+    for (const Case& c : cases) {
+        OpenFile target(folder / "target", "core");
+        ::lseek(target.fd, 0, SEEK_END);
+        const RecordsWritten written = appendRecords(target.fd, c.records, {});
+        EXPECT_EQ(written.result, c.result) << c.name;
+        EXPECT_EQ(written.record, c.record) << c.name;
+        EXPECT_EQ(readFile(folder / "target"), "core[interpreter]<image>begin.jpg<end>" + c.written) << c.name;
+    }
+}
+
+// A stop is looked for between the steps of a copy: a file of many steps stopped after its
+// first is not copied further, into a file (copy_file_range) or into a pipe (sendfile).
+TEST(CopyBytes, LooksForAStopBetweenSteps)
+{
+    TempFolder folder;
+    const std::uint64_t size = 4 * kCopyStep + 5;
+    writeFile(folder / "source", std::string(size, 'S'));
+    for (const bool toPipe : {false, true}) {
+        const int in = ::open((folder / "source").c_str(), O_RDONLY | O_CLOEXEC);
+        int pipeEnds[2] = {-1, -1};
+        int out = -1;
+        std::thread drain;
+        std::atomic<std::uint64_t> drained{0};
+        if (toPipe) {
+            ASSERT_EQ(::pipe(pipeEnds), 0);
+            out = pipeEnds[1];
+            drain = std::thread([&] {
+                char buffer[1 << 16];
+                for (ssize_t got; (got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+                    drained += static_cast<std::uint64_t>(got);
+            });
+        } else {
+            out = ::open((folder / "target").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        }
+        int asked = 0;
+        const CopiedBytes copied = copyBytes(in, out, UINT64_MAX, [&] { return ++asked > 1; });
+        EXPECT_TRUE(copied.stopped) << toPipe;
+        EXPECT_TRUE(copied.ok) << toPipe;
+        EXPECT_GT(copied.bytes, 0u) << toPipe;
+        EXPECT_LE(copied.bytes, kCopyStep) << toPipe;
+        ::close(out);
+        ::close(in);
+        if (toPipe) {
+            drain.join();
+            ::close(pipeEnds[0]);
+            EXPECT_EQ(drained, copied.bytes);
+        } else {
+            EXPECT_EQ(fs::file_size(folder / "target"), copied.bytes);
+        }
+        // And a copy with no stop asked goes to the end, or to its limit.
+        const int again = ::open((folder / "source").c_str(), O_RDONLY | O_CLOEXEC);
+        const int whole = ::open((folder / "whole").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        EXPECT_EQ(copyBytes(again, whole, size - 1).bytes, size - 1);
+        EXPECT_EQ(copyBytes(again, whole).bytes, 1u);
+        ::close(again);
+        ::close(whole);
+        EXPECT_EQ(fs::file_size(folder / "whole"), size);
     }
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // Runs a program as a child process in a given folder and collects its output and status.
 
+#include "support/child_peak_memory.h"
 #include "support/sanitizers.h"
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <csignal>
 #include <filesystem>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +27,7 @@ struct ProgramResult {
     bool timedOut = false;
     std::string out;
     std::string err;
+    std::uint64_t peakResident = 0;   // bytes
 };
 
 // Waits for a child process started by the test; its exit status when it exited normally in
@@ -46,18 +50,25 @@ inline std::optional<int> waitForExit(pid_t pid, std::chrono::milliseconds limit
     return WEXITSTATUS(status);
 }
 
+// Runs `program` in `workingFolder` and collects what it wrote; its address space is limited to
+// `addressSpace` bytes when that is not 0 (a program that would take all memory fails instead).
 inline ProgramResult runProgram(const std::filesystem::path& program, const std::filesystem::path& workingFolder,
                                 const std::vector<std::string>& arguments = {},
-                                std::chrono::milliseconds timeout = std::chrono::seconds(60))
+                                std::chrono::milliseconds timeout = std::chrono::seconds(60), rlim_t addressSpace = 0)
 {
     const std::filesystem::path outFile = std::filesystem::temp_directory_path() /
                                           ("brel-run-" + std::to_string(getpid()) + ".out");
     const std::filesystem::path errFile = outFile.string() + ".err";
 
+    resetPeakResident();   // the child's peak starts from what this process holds now
     const pid_t child = fork();
     if (child == 0) {
         if (chdir(workingFolder.c_str()) != 0)
             _exit(126);
+        if (addressSpace != 0) {
+            const rlimit limit{addressSpace, addressSpace};
+            setrlimit(RLIMIT_AS, &limit);
+        }
         const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(out, 1);
@@ -74,11 +85,12 @@ inline ProgramResult runProgram(const std::filesystem::path& program, const std:
 
     ProgramResult result;
     int status = 0;
+    rusage usage{};
     const auto deadline = std::chrono::steady_clock::now() + generous(timeout);
-    while (waitpid(child, &status, WNOHANG) == 0) {
+    while (wait4(child, &status, WNOHANG, &usage) == 0) {
         if (std::chrono::steady_clock::now() > deadline) {
             kill(child, SIGKILL);
-            waitpid(child, &status, 0);
+            wait4(child, &status, 0, &usage);
             result.timedOut = true;
             break;
         }
@@ -86,6 +98,7 @@ inline ProgramResult runProgram(const std::filesystem::path& program, const std:
     }
     if (!result.timedOut && WIFEXITED(status))
         result.exitCode = WEXITSTATUS(status);
+    result.peakResident = static_cast<std::uint64_t>(usage.ru_maxrss) * 1024;
 
     auto slurp = [](const std::filesystem::path& file) {
         std::ifstream in(file, std::ios::binary);
