@@ -118,11 +118,21 @@ int PrivateXServer::startXdotool(const std::string& arguments) const
     return pid;
 }
 
+namespace {
+// A window may go between the listing and the look at it (a program ending): that window is
+// simply left out, where Xlib's own handler would end this process.
+int ignoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+} // namespace
+
 bool PrivateXServer::closeWindows() const
 {
     Display* d = XOpenDisplay(display_.c_str());
     if (d == nullptr)
         return false;
+    const auto previousHandler = XSetErrorHandler(ignoreXError);
     const Window root = DefaultRootWindow(d);
     Window rootReturn = 0;
     Window parent = 0;
@@ -147,6 +157,7 @@ bool PrivateXServer::closeWindows() const
     }
     XFlush(d);
     XCloseDisplay(d);
+    XSetErrorHandler(previousHandler);
     return sent;
 }
 
@@ -155,6 +166,7 @@ int PrivateXServer::shownWindows() const
     Display* d = XOpenDisplay(display_.c_str());
     if (d == nullptr)
         return -1;
+    const auto previousHandler = XSetErrorHandler(ignoreXError);
     Window rootReturn = 0;
     Window parent = 0;
     Window* children = nullptr;
@@ -170,6 +182,7 @@ int PrivateXServer::shownWindows() const
             XFree(children);
     }
     XCloseDisplay(d);
+    XSetErrorHandler(previousHandler);
     return shown;
 }
 

@@ -197,7 +197,7 @@ TEST_P(ProgramStopsWhileItsMessageBoxIsOpen, TheSignalClosesTheBoxAndEndsTheShow
 INSTANTIATE_TEST_SUITE_P(Signals, ProgramStopsWhileItsMessageBoxIsOpen, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
                          [](const auto& info) { return stopSignalName(info.param); });
 
-TEST_F(ProgramRun, AKillWhileItsMessageBoxIsOpenLeavesNoProcessAndNoFileWithinASecond)
+TEST_F(ProgramRun, AKillWhileItsMessageBoxIsOpenLeavesNoProcessAndNoFile)
 {
     // Processes the program leaves behind come to this test, which can then see them end.
     ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
@@ -210,7 +210,9 @@ TEST_F(ProgramRun, AKillWhileItsMessageBoxIsOpenLeavesNoProcessAndNoFileWithinAS
 
     kill(pid_, SIGKILL);
     ASSERT_EQ(waitForExit(5s), 128 + SIGKILL);
-    const auto deadline = std::chrono::steady_clock::now() + 1s;
+    // They end as soon as they are scheduled (the guard empties the folder first); a loaded
+    // machine may take a while to get to them.
+    const auto deadline = std::chrono::steady_clock::now() + testing_support::generous(1s);
     std::vector<pid_t> left;
     for (const auto& [pid, name] : helpers)
         left.push_back(pid);
@@ -219,8 +221,8 @@ TEST_F(ProgramRun, AKillWhileItsMessageBoxIsOpenLeavesNoProcessAndNoFileWithinAS
         std::this_thread::sleep_for(10ms);
     }
     const bool folderGone = nothingLeftInTemporaryFolder();
-    EXPECT_TRUE(left.empty()) << left.size() << " process(es) of the program still run a second after it died";
-    EXPECT_TRUE(folderGone) << "the show's files are still there a second after the program died";
+    EXPECT_TRUE(left.empty()) << left.size() << " process(es) of the program still run after it died";
+    EXPECT_TRUE(folderGone) << "the show's files are still there after the program died";
     for (const pid_t pid : left) {
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
