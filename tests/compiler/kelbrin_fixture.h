@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <optional>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace compiler_testing {
@@ -65,6 +66,13 @@ public:
     {
         testing_support::waitUntil([&] { return ended(); }, limit, std::chrono::milliseconds(5));
         return status_;
+    }
+    // Whether it still runs once `span` has passed: a span of the machine's clock, not made
+    // generous, since it is the time the build is expected to go on for.
+    bool runsAfter(std::chrono::milliseconds span)
+    {
+        std::this_thread::sleep_for(span);
+        return !ended();
     }
     std::string errors() const { return readFile(errors_); }
 

@@ -121,31 +121,44 @@ bool stopOnceItStages(RunningBuild& build, const fs::path& name)
 }
 
 // Two builds in one program folder: one the editor started (it holds the folder and passed
-// its hold on), and one started beside it while the first was copying its media. The second
+// its hold on), and one started beside it while the first was staging its media. The second
 // waits for the folder; neither takes the other's media copies or screensaver file, and both
 // screensavers are whole.
 TEST_F(KelbrinTest, ABuildBesideARunningOneWaitsForItAndBothScreensaversAreWhole)
 {
     const std::string sun = "\x89PNG the sun";
     const std::string moon = "\x89PNG the moon";
-    const std::string big(std::size_t{48} << 20, 'B');
+    const std::string big(std::size_t{1} << 20, 'B');
     writeFile(media / "sun.png", sun);
     writeFile(media / "moon.png", moon);
     writeFile(media / "big.png", big);
     writeFile(program / "defaultscript.scc", show({media / "sun.png", media / "big.png"}));
+    // An older build, which holds no folder, still holds the staged name of the big picture:
+    // the first build stages the sun, then waits there, whatever the machine's pace.
+    const fs::path olderCopy = program / "brelquarnscrtemp_big.png";
+    writeFile(olderCopy, "an older build's");
+    const int older = open(olderCopy.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(flock(older, LOCK_EX), 0);
 
     program_folder::BuildHold editor(program.path());
     ASSERT_TRUE(editor.held());
     RunningBuild first(program.path(), elsewhere / "first.txt", editor.descriptor());
-    ASSERT_TRUE(stopOnceItStages(first, program / "brelquarnscrtemp_big.png")) << first.errors();
+    const bool staged = testing_support::waitUntil(
+        [&] {
+            std::error_code error;
+            return fs::file_size(program / "brelquarnscrtemp_sun.png", error) == sun.size() ||
+                   first.wait(0ms).has_value();
+        },
+        10s);
+    ASSERT_TRUE(staged && !first.wait(0ms).has_value()) << first.errors();
 
     // Another user's show naming the sun too, built from the console.
     const std::string second = show({media / "moon.png", media / "sun.png"});
     writeFile(program / "defaultscript.scc", second);
     RunningBuild beside(program.path(), elsewhere / "beside.txt");
-    EXPECT_FALSE(beside.wait(1500ms).has_value()) << "it did not wait for the folder: " << beside.errors();
+    EXPECT_TRUE(beside.runsAfter(1500ms)) << "it did not wait for the folder: " << beside.errors();
 
-    kill(first.pid(), SIGCONT);
+    close(older);
     ASSERT_EQ(first.wait(60s), 0) << first.errors();
     const std::string firstSaver = readFile(program / "newScreensaver.scr");
     EXPECT_NE(firstSaver.find(record("brelquarnscrtemp_sun.png", sun) + record("brelquarnscrtemp_big.png", big)),

@@ -34,6 +34,9 @@ struct SplitCase {
     Pieces first;
 };
 
+// Named by its text and separator in the test output.
+void PrintTo(const SplitCase& c, std::ostream* out) { *out << '"' << c.text << "\" on '" << c.separator << "'"; }
+
 class SplitTest : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(SplitTest, SplitsAsDocumented)
@@ -63,6 +66,8 @@ struct PathCase {
     const char* fileName;
     const char* directory;
 };
+
+void PrintTo(const PathCase& c, std::ostream* out) { *out << '"' << c.path << '"'; }
 
 class PathPartsTest : public ::testing::TestWithParam<PathCase> {};
 

@@ -194,6 +194,8 @@ struct DefectCase {
     const char* text;
 };
 
+void PrintTo(const DefectCase& c, std::ostream* out) { *out << c.name; }
+
 class DefectiveScripts : public ::testing::TestWithParam<DefectCase> {};
 
 TEST_P(DefectiveScripts, SetTheErrorFlagWithoutReadingPastTheData)

@@ -63,16 +63,30 @@ TEST_P(MixerAudioLoads, AWavRunsToItsEndReportsItOnceAndPlaysAgainAfterARewind)
     EXPECT_FALSE(audio.playing(h));
     EXPECT_FALSE(audio.takeEnded(h));
     audio.run(h);
-    EXPECT_TRUE(audio.playing(h));
-    ASSERT_TRUE(waitForEnd(audio, h));
-    EXPECT_FALSE(audio.takeEnded(h));   // once per end
+    ASSERT_TRUE(waitForEnd(audio, h));   // it ran, to its end
+    EXPECT_FALSE(audio.takeEnded(h));    // once per end
     EXPECT_FALSE(audio.playing(h));
     audio.run(h);                        // at its end a run does not restart it
     EXPECT_FALSE(audio.playing(h));
+    EXPECT_FALSE(audio.takeEnded(h));
+    audio.rewind(h);
+    EXPECT_TRUE(waitForEnd(audio, h));   // a rewind plays it again to its end
+}
+
+TEST_P(MixerAudioLoads, ARunPlaysAtOnceAndARewindWhilePlayingIsNoEnd)
+{
+    // Far longer than any pause a loaded machine gives the test between two calls.
+    writeWav(dir_ / "long.wav", 30000);
+    platform::MixerAudio audio;
+    ASSERT_TRUE(audio.opened());
+    const std::string file = (dir_ / "long.wav").string();
+    const int h = GetParam() ? audio.load(file) : audio.loadStreamed(file);
+    ASSERT_EQ(h, 0);
+    audio.run(h);
+    EXPECT_TRUE(audio.playing(h));
     audio.rewind(h);
     EXPECT_TRUE(audio.playing(h));
     EXPECT_FALSE(audio.takeEnded(h));    // the restart itself is no end
-    EXPECT_TRUE(waitForEnd(audio, h));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, MixerAudioLoads, ::testing::Bool(),
@@ -80,7 +94,9 @@ INSTANTIATE_TEST_SUITE_P(Ways, MixerAudioLoads, ::testing::Bool(),
 
 TEST_F(MixerAudioTest, ARunWhilePlayingGoesOnAndEachLoadHasItsOwnStream)
 {
-    writeWav(dir_ / "long.wav", 400);
+    constexpr auto kLength = 3000ms;
+    constexpr auto kGap = 1000ms;
+    writeWav(dir_ / "long.wav", static_cast<int>(kLength.count()));
     writeWav(dir_ / "short.wav", 60);
     platform::MixerAudio audio;
     ASSERT_TRUE(audio.opened());
@@ -92,13 +108,18 @@ TEST_F(MixerAudioTest, ARunWhilePlayingGoesOnAndEachLoadHasItsOwnStream)
     EXPECT_EQ(c, 2);
     audio.run(a);
     audio.run(c);
-    std::this_thread::sleep_for(100ms);
+    std::this_thread::sleep_for(kGap);
+    const auto secondRun = std::chrono::steady_clock::now();
     audio.run(a);   // goes on where it is
     EXPECT_TRUE(waitForEnd(audio, c));
     EXPECT_TRUE(audio.playing(a));
     EXPECT_FALSE(audio.playing(b));
     EXPECT_FALSE(audio.takeEnded(a));
-    EXPECT_TRUE(waitForEnd(audio, a, 1s));   // ends about 400 ms after its first run
+    // The device plays no faster than real time, so a stream started again by the second
+    // run could not end before its whole length had passed since then; one that went on
+    // ends a gap's length sooner, however slowly a loaded machine mixes.
+    ASSERT_TRUE(waitForEnd(audio, a, kLength));
+    EXPECT_LT(std::chrono::steady_clock::now() - secondRun, kLength);
 }
 
 // A figure of this process's memory from /proc/self/status ("VmRSS:", "VmHWM:"), in bytes.
@@ -140,22 +161,24 @@ TEST_F(MixerAudioTest, AFileLoadedManyTimesIsDecodedOnceAndEachLoadStillPlaysOnI
 
     // The loads share samples, not streams: one ends while another goes on, and the one
     // that ended plays again from its start.
-    writeWav(dir_ / "chime.wav", 400);
+    // Both are mixed in the same passes, so the second one is still a gap's length from its
+    // end when the first ends, however slowly a loaded machine mixes.
+    writeWav(dir_ / "chime.wav", 2000);
     const int first = audio.load((dir_ / "chime.wav").string());
     const int second = audio.load((dir_ / "chime.wav").string());
     EXPECT_EQ(audio.decodedFiles(), 3u);
     audio.run(first);
-    std::this_thread::sleep_for(200ms);
+    std::this_thread::sleep_for(1000ms);
     audio.run(second);
     audio.run(other);
     EXPECT_TRUE(waitForEnd(audio, other));
-    EXPECT_TRUE(waitForEnd(audio, first, 1s));
+    EXPECT_TRUE(waitForEnd(audio, first));
     EXPECT_TRUE(audio.playing(second));
     EXPECT_FALSE(audio.playing(handles[0]));
     audio.rewind(first);
     EXPECT_TRUE(audio.playing(first));
     EXPECT_FALSE(audio.takeEnded(second));
-    EXPECT_TRUE(waitForEnd(audio, second, 1s));
+    EXPECT_TRUE(waitForEnd(audio, second));
 }
 
 TEST_F(MixerAudioTest, PlaysMp3)
@@ -235,6 +258,12 @@ struct SoundCase {
     std::uint64_t mostMemory;   // the most the load and start may add to the resident peak
 };
 
+// Named in the test's output by its name, not by its bytes.
+void PrintTo(const SoundCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class MixerAudioSounds : public MixerAudioTest, public ::testing::WithParamInterface<SoundCase> {};
 
 TEST_P(MixerAudioSounds, LoadsWithinItsMemoryAndPlaysOrIsRefusedSilently)
@@ -250,7 +279,10 @@ TEST_P(MixerAudioSounds, LoadsWithinItsMemoryAndPlaysOrIsRefusedSilently)
     const int h = c.streamed ? audio.loadStreamed(file.string()) : audio.load(file.string());
     ASSERT_EQ(h >= 0, c.loads) << c.name;
     audio.run(h);
-    EXPECT_EQ(audio.playing(h), c.loads) << c.name;
+    // A sound that ends soon may be over before the next call: its end shows it ran.
+    if (!c.loads || !c.endsSoon) {
+        EXPECT_EQ(audio.playing(h), c.loads) << c.name;
+    }
     if (c.loads && c.endsSoon) {
         EXPECT_TRUE(waitForEnd(audio, h)) << c.name;
     } else if (c.loads) {

@@ -63,6 +63,8 @@ const DeadlineCase kCases[] = {
      7, false},
 };
 
+void PrintTo(const DeadlineCase& c, std::ostream* out) { *out << c.name; }
+
 class StopDeadline : public ::testing::TestWithParam<DeadlineCase> {
 protected:
     void SetUp() override

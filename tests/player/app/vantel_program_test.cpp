@@ -85,6 +85,8 @@ struct EndingInput {
     const char* xdotoolArguments;
 };
 
+void PrintTo(const EndingInput& c, std::ostream* out) { *out << c.name; }
+
 class ProgramEndsOn : public ProgramRun, public ::testing::WithParamInterface<EndingInput> {};
 
 TEST_P(ProgramEndsOn, TheInputEndsTheShow)
