@@ -112,12 +112,44 @@ std::string show(const std::vector<fs::path>& pictures)
 
 std::string record(const std::string& name, const std::string& bytes) { return "<image>" + name + bytes + "<end>"; }
 
-// Holds a build still once `name` stands in the program folder; false when it ended first.
-bool stopOnceItStages(RunningBuild& build, const fs::path& name)
+// A staged name that an older build, which holds no folder, still holds: a build that
+// needs the name waits there for it (up to its own minute), whatever the machine's pace,
+// until the older build lets go.
+class OlderBuildsCopy {
+public:
+    explicit OlderBuildsCopy(const fs::path& name)
+    {
+        writeFile(name, "an older build's");
+        fd_ = open(name.c_str(), O_RDONLY | O_CLOEXEC);
+        held_ = fd_ >= 0 && flock(fd_, LOCK_EX) == 0;
+    }
+    ~OlderBuildsCopy() { release(); }
+    OlderBuildsCopy(const OlderBuildsCopy&) = delete;
+    OlderBuildsCopy& operator=(const OlderBuildsCopy&) = delete;
+
+    bool held() const { return held_; }
+    void release()
+    {
+        if (fd_ >= 0)
+            close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_ = -1;
+    bool held_ = false;
+};
+
+// Whether `build` has staged a whole copy of `bytes` under `name` and still runs.
+bool stagedWhole(RunningBuild& build, const fs::path& name, const std::string& bytes)
 {
-    const bool seen = testing_support::waitUntil(
-        [&] { return fs::exists(name) || build.wait(0ms).has_value(); }, 60s, 1ms);
-    return seen && kill(build.pid(), SIGSTOP) == 0 && !build.wait(0ms).has_value();
+    testing_support::waitUntil(
+        [&] {
+            std::error_code error;
+            return fs::file_size(name, error) == bytes.size() || build.wait(0ms).has_value();
+        },
+        10s);
+    return readFile(name) == bytes && !build.wait(0ms).has_value();
 }
 
 // Two builds in one program folder: one the editor started (it holds the folder and passed
@@ -133,24 +165,14 @@ TEST_F(KelbrinTest, ABuildBesideARunningOneWaitsForItAndBothScreensaversAreWhole
     writeFile(media / "moon.png", moon);
     writeFile(media / "big.png", big);
     writeFile(program / "defaultscript.scc", show({media / "sun.png", media / "big.png"}));
-    // An older build, which holds no folder, still holds the staged name of the big picture:
-    // the first build stages the sun, then waits there, whatever the machine's pace.
-    const fs::path olderCopy = program / "brelquarnscrtemp_big.png";
-    writeFile(olderCopy, "an older build's");
-    const int older = open(olderCopy.c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_EQ(flock(older, LOCK_EX), 0);
+    // The first build stages the sun, then waits for the big picture's staged name.
+    OlderBuildsCopy older(program / "brelquarnscrtemp_big.png");
+    ASSERT_TRUE(older.held());
 
     program_folder::BuildHold editor(program.path());
     ASSERT_TRUE(editor.held());
     RunningBuild first(program.path(), elsewhere / "first.txt", editor.descriptor());
-    const bool staged = testing_support::waitUntil(
-        [&] {
-            std::error_code error;
-            return fs::file_size(program / "brelquarnscrtemp_sun.png", error) == sun.size() ||
-                   first.wait(0ms).has_value();
-        },
-        10s);
-    ASSERT_TRUE(staged && !first.wait(0ms).has_value()) << first.errors();
+    ASSERT_TRUE(stagedWhole(first, program / "brelquarnscrtemp_sun.png", sun)) << first.errors();
 
     // Another user's show naming the sun too, built from the console.
     const std::string second = show({media / "moon.png", media / "sun.png"});
@@ -158,7 +180,7 @@ TEST_F(KelbrinTest, ABuildBesideARunningOneWaitsForItAndBothScreensaversAreWhole
     RunningBuild beside(program.path(), elsewhere / "beside.txt");
     EXPECT_TRUE(beside.runsAfter(1500ms)) << "it did not wait for the folder: " << beside.errors();
 
-    close(older);
+    older.release();
     ASSERT_EQ(first.wait(60s), 0) << first.errors();
     const std::string firstSaver = readFile(program / "newScreensaver.scr");
     EXPECT_NE(firstSaver.find(record("brelquarnscrtemp_sun.png", sun) + record("brelquarnscrtemp_big.png", big)),
@@ -179,14 +201,18 @@ TEST_F(KelbrinTest, ABuildBesideARunningOneWaitsForItAndBothScreensaversAreWhole
 // before it is packed) fails the build, which says so: the screensaver would miss the bytes.
 TEST_F(KelbrinTest, AStagedCopyCutShortFailsTheBuild)
 {
-    writeFile(media / "sun.png", "\x89PNG the sun");
-    writeFile(media / "big.png", std::string(std::size_t{48} << 20, 'B'));
+    const std::string sun = "\x89PNG the sun";
+    writeFile(media / "sun.png", sun);
+    writeFile(media / "big.png", std::string(std::size_t{1} << 20, 'B'));
     writeFile(program / "defaultscript.scc", show({media / "sun.png", media / "big.png"}));
+    // The build stages the sun, then waits for the big picture's staged name.
+    OlderBuildsCopy older(program / "brelquarnscrtemp_big.png");
+    ASSERT_TRUE(older.held());
 
     RunningBuild build(program.path(), elsewhere / "errors.txt");
-    ASSERT_TRUE(stopOnceItStages(build, program / "brelquarnscrtemp_big.png")) << build.errors();
+    ASSERT_TRUE(stagedWhole(build, program / "brelquarnscrtemp_sun.png", sun)) << build.errors();
     fs::resize_file(program / "brelquarnscrtemp_sun.png", 3);
-    kill(build.pid(), SIGCONT);
+    older.release();
     EXPECT_EQ(build.wait(60s), 1);
     EXPECT_NE(build.errors().find("the staged copy " + (program / "brelquarnscrtemp_sun.png").string() +
                                   " changed while the screensaver was written"),
