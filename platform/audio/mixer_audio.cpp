@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdio>
@@ -46,7 +47,7 @@ SDL_RWops* openStream(const std::string& file)
 }
 } // namespace
 
-MixerAudio::MixerAudio()
+MixerAudio::MixerAudio(std::size_t decodedBudget) : budgetLeft_(decodedBudget)
 {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return;
@@ -119,12 +120,16 @@ int MixerAudio::load(const std::string& file)
     auto found = decoded_.find(file);
     if (found == decoded_.end()) {
         std::unique_ptr<Decoded> decoded;
-        if (auto samples = decodeSoundWithin(file, output_, kMaxDecodedSoundBytes)) {
+        const std::size_t bound = std::min(kMaxDecodedSoundBytes, budgetLeft_);
+        auto samples = bound > 0 ? decodeSoundWithin(file, output_, bound) : std::nullopt;
+        if (samples) {
             decoded = std::make_unique<Decoded>();
             decoded->samples = std::move(*samples);
             decoded->chunk = Mix_QuickLoad_RAW(decoded->samples.data(), static_cast<Uint32>(decoded->samples.size()));
             if (decoded->chunk == nullptr)
                 decoded.reset();
+            else
+                budgetLeft_ -= decoded->samples.size();
         }
         found = decoded_.emplace(file, std::move(decoded)).first;
     }

@@ -2,7 +2,8 @@
 // The audio output over SDL2_mixer. A sound loaded whole gets its own mixer channel, so
 // several sounds (and several loads of one file) play at once and independently; a file is
 // decoded once however often it is loaded, its loads sharing the decoded samples, and only
-// while it stays within kMaxDecodedSoundBytes. A streamed sound (the music) plays on the
+// while it stays within kMaxDecodedSoundBytes and, with the files decoded before it, within
+// the budget of all decoded sounds (kMaxDecodedSoundsTotal). A streamed sound (the music) plays on the
 // mixer's one music stream, read from its file as it plays, whatever its length.
 
 #include "platform/audio/audio_backend.h"
@@ -21,7 +22,8 @@ namespace platform {
 
 class MixerAudio final : public AudioBackend {
 public:
-    MixerAudio();
+    // `decodedBudget` bounds the decoded samples of all files together.
+    explicit MixerAudio(std::size_t decodedBudget = kMaxDecodedSoundsTotal);
     ~MixerAudio() override;
     MixerAudio(const MixerAudio&) = delete;
     MixerAudio& operator=(const MixerAudio&) = delete;
@@ -58,6 +60,7 @@ private:
     SampleFormat output_;
     std::vector<Sound> sounds_;
     int channels_ = 0;
+    std::size_t budgetLeft_;   // of the decoded samples of all files
     Mix_Music* music_ = nullptr;
     // The decoded samples of each file by its path; nothing for a file that cannot be
     // played (it is not tried again).

@@ -14,6 +14,9 @@ namespace platform {
 // Largest decoded point sound: 64 MiB is over six minutes at 44.1 kHz 16-bit stereo, far
 // longer than a sound a point plays; the music, however long, streams from its file instead.
 inline constexpr std::size_t kMaxDecodedSoundBytes = std::size_t{64} << 20;
+// Largest total of the decoded point sounds of one show: a show naming many long sounds
+// keeps a bounded memory, its sounds past the total silent.
+inline constexpr std::size_t kMaxDecodedSoundsTotal = std::size_t{256} << 20;
 
 // The samples the mixer takes: `format` is an SDL audio format (AUDIO_S16SYS and the like).
 struct SampleFormat {

@@ -207,6 +207,31 @@ TEST_F(MixerAudioTest, MissingAndUnplayableFilesGiveNoHandleAndCallsOnThemDoNoth
     EXPECT_FALSE(audio.playing(3));
 }
 
+// The decoded sounds of a show together stay within the budget: a file that would pass it is
+// refused as a sound that cannot be loaded, while files already decoded still load again.
+TEST_F(MixerAudioTest, DecodedSoundsTogetherStayWithinTheirBudget)
+{
+    // Each file takes 1 MiB in the mixer's 44.1 kHz 16-bit stereo; the budget holds two and a half.
+    constexpr std::uint64_t kMiB = 1u << 20;
+    for (const char* name : {"first.wav", "second.wav", "third.wav"})
+        writeWav(dir_ / name, WavSpec{44100, 16, 2, kMiB, {}});
+    writeWav(dir_ / "short.wav", WavSpec{44100, 16, 2, kMiB / 4, {}});
+    platform::MixerAudio audio(5 * kMiB / 2);
+    ASSERT_TRUE(audio.opened());
+    const int first = audio.load((dir_ / "first.wav").string());
+    const int second = audio.load((dir_ / "second.wav").string());
+    EXPECT_GE(first, 0);
+    EXPECT_GE(second, 0);
+    EXPECT_EQ(audio.load((dir_ / "third.wav").string()), -1);
+    // What is left of the budget still takes a sound that fits in it.
+    EXPECT_GE(audio.load((dir_ / "short.wav").string()), 0);
+    const int again = audio.load((dir_ / "first.wav").string());
+    ASSERT_GE(again, 0);
+    EXPECT_EQ(audio.decodedFiles(), 3u);
+    audio.run(again);
+    EXPECT_TRUE(audio.playing(again));
+}
+
 // The sound files of the table below, written in the test's folder.
 class SoundFiles {
 public:
