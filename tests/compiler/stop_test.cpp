@@ -105,10 +105,13 @@ TEST_P(StoppedBuild, LeavesNothingBehind)
         } else {
             kill(tried, SIGKILL);
             waitpid(tried, nullptr, 0);
-            // What it left must not be taken for the next attempt's files.
+            // What it left must not be taken for the next attempt's files, and the hand-over
+            // script it rewrote with its staged names is handed over again.
             for (const std::string& name : filesIn(program.path()))
-                if (name.starts_with("brelquarnscrtemp_") || name.starts_with(".newScreensaver.scr-"))
+                if (name.starts_with("brelquarnscrtemp_") || name.starts_with(".newScreensaver.scr-") ||
+                    name == "newScreensaver.scr")
                     fs::remove(program / name);
+            writeFile(program / "defaultscript.scc", handOver);
         }
     }
     ASSERT_GT(build, 0) << "the build was never caught where it was to be stopped";
