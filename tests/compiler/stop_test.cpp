@@ -186,8 +186,8 @@ TEST_F(KelbrinTest, AStopWhileALargeRecordIsPackedEndsWithinACopyStep)
 {
     const std::uint64_t recordSize = std::uint64_t{256} << 20;
     writeFile(media / "big.png", std::string(recordSize, 'B'));
-    writeFile(program / "defaultscript.scc", "\r\n[scrScript]&S&|0&0&0&0&1&<Sprite>&S&" + (media / "big.png").string() +
-                                                 "&1&1&8&8&d&<Path>&1&1&P&<Point>&&0&100&0&1&1&&");
+    const std::string script = "\r\n[scrScript]&S&|0&0&0&0&1&<Sprite>&S&" + (media / "big.png").string() +
+                               "&1&1&8&8&d&<Path>&1&1&P&<Point>&&0&100&0&1&1&&";
     auto partIn = [&]() -> std::optional<fs::path> {
         for (const std::string& name : filesIn(program.path()))
             if (name.starts_with(".newScreensaver.scr-"))
@@ -196,6 +196,10 @@ TEST_F(KelbrinTest, AStopWhileALargeRecordIsPackedEndsWithinACopyStep)
     };
     // Caught within the record, a step or more before its end (a few tries: it may slip by).
     for (int attempt = 0; attempt < 4; ++attempt) {
+        // A killed attempt leaves its copies and the hand-over script rewritten with their names.
+        for (const std::string& name : leftovers())
+            fs::remove(program / name);
+        writeFile(program / "defaultscript.scc", script);
         RunningBuild build(program.path(), elsewhere / "errors.txt");
         std::optional<fs::path> part;
         std::error_code error;
