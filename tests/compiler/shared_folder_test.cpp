@@ -112,20 +112,22 @@ std::string show(const std::vector<fs::path>& pictures)
 
 std::string record(const std::string& name, const std::string& bytes) { return "<image>" + name + bytes + "<end>"; }
 
-// A staged name that an older build, which holds no folder, still holds: a build that
-// needs the name waits there for it (up to its own minute), whatever the machine's pace,
-// until the older build lets go.
-class OlderBuildsCopy {
+// A name in the program folder that an older build, which holds no folder, still holds: a
+// build that needs the name waits there for it (up to its own minute), whatever the
+// machine's pace, until the older build lets go.
+class OlderBuildsFile {
 public:
-    explicit OlderBuildsCopy(const fs::path& name)
+    static constexpr const char* kBytes = "an older build's";
+
+    explicit OlderBuildsFile(const fs::path& name)
     {
-        writeFile(name, "an older build's");
+        writeFile(name, kBytes);
         fd_ = open(name.c_str(), O_RDONLY | O_CLOEXEC);
         held_ = fd_ >= 0 && flock(fd_, LOCK_EX) == 0;
     }
-    ~OlderBuildsCopy() { release(); }
-    OlderBuildsCopy(const OlderBuildsCopy&) = delete;
-    OlderBuildsCopy& operator=(const OlderBuildsCopy&) = delete;
+    ~OlderBuildsFile() { release(); }
+    OlderBuildsFile(const OlderBuildsFile&) = delete;
+    OlderBuildsFile& operator=(const OlderBuildsFile&) = delete;
 
     bool held() const { return held_; }
     void release()
@@ -166,7 +168,7 @@ TEST_F(KelbrinTest, ABuildBesideARunningOneWaitsForItAndBothScreensaversAreWhole
     writeFile(media / "big.png", big);
     writeFile(program / "defaultscript.scc", show({media / "sun.png", media / "big.png"}));
     // The first build stages the sun, then waits for the big picture's staged name.
-    OlderBuildsCopy older(program / "brelquarnscrtemp_big.png");
+    OlderBuildsFile older(program / "brelquarnscrtemp_big.png");
     ASSERT_TRUE(older.held());
 
     program_folder::BuildHold editor(program.path());
@@ -206,7 +208,7 @@ TEST_F(KelbrinTest, AStagedCopyCutShortFailsTheBuild)
     writeFile(media / "big.png", std::string(std::size_t{1} << 20, 'B'));
     writeFile(program / "defaultscript.scc", show({media / "sun.png", media / "big.png"}));
     // The build stages the sun, then waits for the big picture's staged name.
-    OlderBuildsCopy older(program / "brelquarnscrtemp_big.png");
+    OlderBuildsFile older(program / "brelquarnscrtemp_big.png");
     ASSERT_TRUE(older.held());
 
     RunningBuild build(program.path(), elsewhere / "errors.txt");
@@ -239,18 +241,17 @@ TEST_P(HeldName, IsWaitedForAndNamedNeverRemoved)
     const HeldCase& c = GetParam();
     writeFile(media / "sun.png", "\x89PNG the sun");
     writeFile(program / "defaultscript.scc", show({media / "sun.png"}));
-    writeFile(program / c.held, "another build's");
-    const int holder = open((program / c.held).c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_EQ(flock(holder, LOCK_EX), 0);
+    OlderBuildsFile older(program / c.held);
+    ASSERT_TRUE(older.held());
 
     std::ostringstream console, errors;
     EXPECT_EQ(Kelbrin(program.path(), console, errors, 300ms).run(), 1);
-    close(holder);
+    older.release();
     EXPECT_NE(errors.str().find(std::string(c.message) + (program / c.held).string() +
                                 " is held by another build; gave up after 1 second"),
               std::string::npos)
         << errors.str();
-    EXPECT_EQ(readFile(program / c.held), "another build's");
+    EXPECT_EQ(readFile(program / c.held), OlderBuildsFile::kBytes);
     EXPECT_EQ(leftovers(), std::vector<std::string>{c.held});
 }
 
