@@ -13,8 +13,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -131,13 +129,12 @@ bool Kelbrin::openCore()
         return fail(std::string("the player core ") + kCoreName + " is missing from " + folder_.string());
     corePath_ = *core;
     // Not waiting for a pipe's writer, not following a link: only a plain file is a core.
-    core_ = ::open(corePath_.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    struct stat info {};
-    if (core_ < 0 && errno != ELOOP)
-        return fail("cannot read the player core " + corePath_.string() + ": " + std::strerror(errno));
-    if (core_ < 0 || fstat(core_, &info) != 0 || !S_ISREG(info.st_mode))
+    program_folder::PlainFile opened = program_folder::openPlainFile(corePath_, false);
+    if (opened.notAPlainFile)
         return fail("the player core " + corePath_.string() + " is not a plain file (a link, a pipe or a device)");
-    fcntl(core_, F_SETFL, fcntl(core_, F_GETFL) & ~O_NONBLOCK);
+    if (!opened.fd)
+        return fail("cannot read the player core " + corePath_.string() + ": " + std::strerror(opened.error));
+    core_ = opened.fd.release();
     return true;
 }
 

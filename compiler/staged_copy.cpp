@@ -5,6 +5,7 @@
 #include "staging.h"
 #include "stop_signals.h"
 
+#include "platform/program_folder/plain_file.h"
 #include "platform/program_folder/program_folder.h"
 
 #include "script/script_processor.h"
@@ -23,9 +24,9 @@ namespace {
 
 // The copy's mode: read and write for the build, and for others no more than the source
 // gives them (a private picture stays private in a shared folder).
-mode_t modeOfCopy(const struct stat& source)
+mode_t modeOfCopy(mode_t source)
 {
-    return S_IRUSR | S_IWUSR | (source.st_mode & (S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH));
+    return S_IRUSR | S_IWUSR | (source & (S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH));
 }
 
 // A new file under `staged`, locked. Another build that removes the copies no build holds may
@@ -63,18 +64,11 @@ CopyOutcome StagedCopier::copy(const fs::path& source, const fs::path& staged, s
         return {CopyResult::Unwritable, errno};
     }
     // Opened without waiting for a pipe's writer, and looked at before anything is read.
-    const int in = ::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (in < 0)
-        return {CopyResult::Unreadable, errno};
-    struct stat info {};
-    if (fstat(in, &info) != 0 || !S_ISREG(info.st_mode)) {
-        const int error = errno;
-        ::close(in);
-        return {S_ISREG(info.st_mode) ? CopyResult::Unreadable : CopyResult::NotAFile, error};
-    }
-    fcntl(in, F_SETFL, fcntl(in, F_GETFL) & ~O_NONBLOCK);
-    reader_.open(in);
-    const int out = createLocked(staged, modeOfCopy(info));
+    program_folder::PlainFile in = program_folder::openPlainFile(source);
+    if (!in.fd)
+        return {in.notAPlainFile ? CopyResult::NotAFile : CopyResult::Unreadable, in.error};
+    reader_.open(in.fd.release());
+    const int out = createLocked(staged, modeOfCopy(in.mode));
     if (out < 0)
         return {CopyResult::Unwritable, errno};
     CopyOutcome outcome = copyInto(out);

@@ -2,6 +2,7 @@
 
 #include "editor/shell/file_replacement.h"
 
+#include "platform/program_folder/plain_file.h"
 #include "platform/program_folder/program_folder.h"
 
 #include <algorithm>
@@ -98,18 +99,13 @@ namespace {
     throw fs::filesystem_error("cannot copy", atFault, other, std::error_code(error, std::generic_category()));
 }
 
-// Opens `from` for reading, taking only a plain file (`info` tells of it): a pipe is not waited
-// on. `follow` says whether a link at the name is followed. Throws as copyIntoNewFile does.
-int openPlainFile(const fs::path& from, const fs::path& to, bool follow, struct stat& info) {
-    const int in = ::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW));
-    if (in < 0) copyFailed(from, to, errno == ELOOP ? EPERM : errno);
-    const int statError = ::fstat(in, &info) != 0 ? errno : S_ISREG(info.st_mode) ? 0 : EPERM;
-    if (statError != 0) {
-        ::close(in);
-        copyFailed(from, to, statError);
-    }
-    ::fcntl(in, F_SETFL, ::fcntl(in, F_GETFL) & ~O_NONBLOCK);
-    return in;
+// Opens `from` for reading, taking only a plain file (`mode` gets its mode): a pipe is not
+// waited on. `follow` says whether a link at the name is followed. Throws as copyIntoNewFile does.
+int openSource(const fs::path& from, const fs::path& to, bool follow, mode_t& mode) {
+    program_folder::PlainFile in = program_folder::openPlainFile(from, follow);
+    if (!in.fd) copyFailed(from, to, in.notAPlainFile ? EPERM : in.error);
+    mode = in.mode;
+    return in.fd.release();
 }
 
 // Copies the plain file open as `in` (closed here) to `to`, a new file: nothing planted under
@@ -156,8 +152,8 @@ void stageScript(const fs::path& programFolder, const fs::path& script) {
     removeAllSpellings(programFolder, kScriptName);
     const fs::path to = programFolder / kScriptName;
     // The user's script may be a link of the user's own, which is followed.
-    struct stat info {};
-    copyIntoNewFile(openPlainFile(script, to, true, info), script, to, S_IRUSR | S_IWUSR);
+    mode_t mode = 0;
+    copyIntoNewFile(openSource(script, to, true, mode), script, to, S_IRUSR | S_IWUSR);
 }
 
 void stageCore(const fs::path& programFolder, const std::string& coreFileName) {
@@ -166,10 +162,10 @@ void stageCore(const fs::path& programFolder, const std::string& coreFileName) {
     const fs::path to = programFolder / kCoreName;
     // The listing refused links already; opening without following keeps it so if the folder
     // changed since.
-    struct stat info {};
-    const int in = openPlainFile(from, to, false, info);
+    mode_t mode = 0;
+    const int in = openSource(from, to, false, mode);
     // The copy keeps the core's permissions: the screensaver file built from it is a program.
-    copyIntoNewFile(in, from, to, info.st_mode & 07777);
+    copyIntoNewFile(in, from, to, mode & 07777);
 }
 
 std::error_code replaceFile(const fs::path& source, const fs::path& target) {

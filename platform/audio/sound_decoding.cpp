@@ -1,14 +1,12 @@
 #include "platform/audio/sound_decoding.h"
+#include "platform/program_folder/plain_file.h"
 
 #include <SDL.h>
 #include <sndfile.h>
 
 #include <algorithm>
 #include <cmath>
-#include <fcntl.h>
 #include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace platform {
 
@@ -37,18 +35,6 @@ bool take(SDL_AudioStream* stream, std::vector<std::uint8_t>& out, std::size_t b
     return got >= 0;
 }
 
-struct Descriptor {
-    explicit Descriptor(int fd) : fd(fd) {}
-    ~Descriptor()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int fd;
-};
-
 // Moves what the stream has converted to the end of `out`; false once `out` would pass `maxBytes`.
 bool drain(SDL_AudioStream* stream, std::vector<std::uint8_t>& out, std::size_t maxBytes)
 {
@@ -63,26 +49,17 @@ bool drain(SDL_AudioStream* stream, std::vector<std::uint8_t>& out, std::size_t 
 
 int openPlainSoundFile(const std::string& file)
 {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    struct stat seen;
-    if (::fstat(fd, &seen) != 0 || !S_ISREG(seen.st_mode)) {
-        ::close(fd);
-        return -1;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
+    return program_folder::openPlainFile(file).fd.release();
 }
 
 std::optional<std::vector<std::uint8_t>> decodeSoundWithin(const std::string& file, const SampleFormat& format,
                                                            std::size_t maxBytes)
 {
-    const Descriptor in(openPlainSoundFile(file));
-    if (in.fd < 0)
+    const program_folder::FileDescriptor in(openPlainSoundFile(file));
+    if (!in)
         return std::nullopt;
     SF_INFO info = {};
-    const std::unique_ptr<SNDFILE, FileCloser> sound(sf_open_fd(in.fd, SFM_READ, &info, SF_FALSE));
+    const std::unique_ptr<SNDFILE, FileCloser> sound(sf_open_fd(in.get(), SFM_READ, &info, SF_FALSE));
     // SDL converts at most 255 channels (and fewer in fact).
     if (!sound || info.channels <= 0 || info.channels > 255 || info.samplerate <= 0)
         return std::nullopt;

@@ -1,4 +1,5 @@
 #include "platform/image/image.h"
+#include "platform/program_folder/plain_file.h"
 
 #include "platform/image/byte_reader.h"
 #include "platform/image/file_blocks.h"
@@ -6,10 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <new>
 #include <stdexcept>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -117,22 +116,6 @@ constexpr std::size_t kHeaderBytes = 4096;
 // The body is read in blocks this large, with a look for a stop between them.
 constexpr std::size_t kReadBlock = std::size_t{8} << 20;
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 // Reads up to `length` bytes at `at`; the number read, which is less only at the end of the
 // file; -1 on an error, or when `stop` said so between blocks.
 ssize_t readBlocks(int fd, std::uint8_t* at, std::size_t length, const std::function<bool()>& stop)
@@ -188,12 +171,11 @@ std::optional<Image> loadImageFile(const std::filesystem::path& file, const std:
 {
     // A name the user chose may be a pipe or a device: it is opened without waiting for a
     // writer and refused unread unless it is a plain file.
-    const FileDescriptor in(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    struct stat seen;
-    if (in.get() < 0 || fstat(in.get(), &seen) != 0 || !S_ISREG(seen.st_mode))
+    const program_folder::PlainFile opened = program_folder::openPlainFile(file);
+    if (!opened.fd)
         return std::nullopt;
-    fcntl(in.get(), F_SETFL, fcntl(in.get(), F_GETFL) & ~O_NONBLOCK);
-    const auto size = static_cast<std::uint64_t>(seen.st_size);
+    const program_folder::FileDescriptor& in = opened.fd;
+    const std::uint64_t size = opened.size;
     if (size > kMaxImageFileBytes)
         return std::nullopt;   // no picture the decoders take is that large
     try {

@@ -7,29 +7,66 @@
 
 namespace program_folder {
 
+FileDescriptor::~FileDescriptor()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept
+{
+    if (this != &other) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = other.release();
+    }
+    return *this;
+}
+
+int FileDescriptor::release()
+{
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+}
+
+PlainFile openPlainFile(const std::filesystem::path& file, bool followLink)
+{
+    PlainFile opened;
+    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW)));
+    struct stat info {};
+    if (!fd) {
+        opened.error = errno;
+        opened.notAPlainFile = opened.error == ELOOP && !followLink;
+    } else if (::fstat(fd.get(), &info) != 0) {
+        opened.error = errno;
+    } else if (!S_ISREG(info.st_mode)) {
+        opened.notAPlainFile = true;
+    } else {
+        // Reads of a plain file block as usual.
+        ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
+        opened.size = static_cast<std::uint64_t>(info.st_size);
+        opened.mode = info.st_mode;
+        opened.fd = std::move(fd);
+    }
+    return opened;
+}
+
 PlainFileBytes readPlainFile(const std::filesystem::path& file, std::size_t limit, bool followLink)
 {
     PlainFileBytes read;
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW));
-    if (fd < 0) {
-        read.error = errno;
-        read.result = read.error == ELOOP && !followLink ? PlainFileBytes::Result::NotAPlainFile
-                                                         : PlainFileBytes::Result::Unreadable;
-        return read;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        read.error = errno;
-    } else if (!S_ISREG(info.st_mode)) {
-        read.result = PlainFileBytes::Result::NotAPlainFile;
-    } else if (static_cast<std::uintmax_t>(info.st_size) > limit) {
+    const PlainFile opened = openPlainFile(file, followLink);
+    if (!opened.fd) {
+        read.error = opened.error;
+        read.result = opened.notAPlainFile ? PlainFileBytes::Result::NotAPlainFile : PlainFileBytes::Result::Unreadable;
+    } else if (opened.size > limit) {
         read.result = PlainFileBytes::Result::TooLarge;
     } else {
-        read.bytes.resize(static_cast<std::size_t>(info.st_size));
+        read.bytes.resize(static_cast<std::size_t>(opened.size));
         std::size_t got = 0;
         read.result = PlainFileBytes::Result::Read;
         while (got < read.bytes.size()) {
-            const ssize_t n = ::read(fd, read.bytes.data() + got, read.bytes.size() - got);
+            const ssize_t n = ::read(opened.fd.get(), read.bytes.data() + got, read.bytes.size() - got);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0) {
@@ -45,7 +82,6 @@ PlainFileBytes readPlainFile(const std::filesystem::path& file, std::size_t limi
         if (read)
             read.bytes.resize(got);
     }
-    ::close(fd);
     return read;
 }
 

@@ -3,10 +3,45 @@
 // pipe would keep the reader waiting, a device fill its memory, a link lead to another's file.
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <sys/types.h>
 
 namespace program_folder {
+
+// An open file descriptor, closed when it goes.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
+    ~FileDescriptor();
+    FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.release()) {}
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept;
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    int get() const { return fd_; }
+    explicit operator bool() const { return fd_ >= 0; }
+    // Hands the descriptor over to the caller, who closes it.
+    int release();
+
+private:
+    int fd_;
+};
+
+// What opening a name as a plain file found.
+struct PlainFile {
+    FileDescriptor fd;            // open for reading (reads block as usual) when it is a plain file
+    bool notAPlainFile = false;   // a pipe, a device, a folder, or a link where none is followed
+    int error = 0;                // errno when it could not be opened or looked at
+    std::uint64_t size = 0;
+    mode_t mode = 0;              // its type and permission bits
+};
+
+// Opens `file` for reading when it is a plain file. A pipe or a device is not waited on: its
+// open does not block and it is refused at once. With `followLink` false a link at the name is
+// refused too.
+PlainFile openPlainFile(const std::filesystem::path& file, bool followLink = true);
 
 struct PlainFileBytes {
     enum class Result {
