@@ -70,7 +70,9 @@ protected:
         return false;
     }
 
-    // Holds the build still where `phase` shows in the folder; false when it ended first.
+    // Holds the build still where `phase` shows in the folder; false when it ended first, or
+    // went past the phase before it was held (the staged copies still stand while they are
+    // deleted after the screensaver file was written: that is no staging).
     bool stopIn(pid_t build, Phase phase)
     {
         const std::string_view mark = phase == Phase::Staging ? "brelquarnscrtemp_" : ".newScreensaver.scr-";
@@ -79,7 +81,7 @@ protected:
                 kill(build, SIGSTOP);
                 int status = 0;
                 return waitpid(build, &status, WUNTRACED) == build && WIFSTOPPED(status) && holds(mark) &&
-                       (phase == Phase::Package || !holds(".newScreensaver.scr-"));
+                       (phase == Phase::Package || !holds("newScreensaver.scr"));
             }
             int status = 0;
             if (waitpid(build, &status, WNOHANG) == build)
