@@ -37,14 +37,18 @@ std::string formatSpriteScriptAll(const ScriptProcessor& processor, const std::v
     return processor.formatSpriteScript(sprites, name, music, ScriptProcessor::WrittenRecords::all, limit);
 }
 
-bool writeSpriteScriptAll(const ScriptProcessor& processor, const fs::path& path,
-                          const std::vector<ScriptSprite>& sprites, const std::string& name, const std::string& music,
-                          std::chrono::milliseconds heldWait)
+TemporaryFile::Replacement writeSpriteScriptAll(const ScriptProcessor& processor, const fs::path& path,
+                                                const program_folder::FileVersion& read,
+                                                const std::vector<ScriptSprite>& sprites, const std::string& name,
+                                                const std::string& music, std::error_code& error)
 {
     // The file is replaced, not written through: its name may be a link to a user's own script.
     TemporaryFile file(path);
-    return file.valid() && writeAll(file.descriptor(), formatSpriteScriptAll(processor, sprites, name, music)) &&
-           !file.replaceTarget(heldWait);
+    if (!file.valid() || !writeAll(file.descriptor(), formatSpriteScriptAll(processor, sprites, name, music))) {
+        error = {errno, std::generic_category()};
+        return TemporaryFile::Replacement::Failed;
+    }
+    return file.replaceTargetIfUnchanged(read, error);
 }
 
 std::string scriptLimitText()

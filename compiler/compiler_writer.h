@@ -2,12 +2,16 @@
 // The compiler's script writer and package build. Unlike the library's writer, the
 // compiler's writes every named sprite, every path and every point it is given.
 
+#include "temporary_file.h"
+
+#include "platform/program_folder/plain_file.h"
 #include "script/script_processor.h"
 
 #include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 // The script text of every sprite with a name, every path (in use) and every point (not
@@ -16,10 +20,13 @@ std::string formatSpriteScriptAll(const ScriptProcessor& processor, const std::v
                                   const std::string& name, const std::string& music,
                                   std::size_t limit = std::string::npos);
 
-// Puts a new file in the place of `path` (never writing through a link under that name).
-bool writeSpriteScriptAll(const ScriptProcessor& processor, const std::filesystem::path& path,
-                          const std::vector<ScriptSprite>& sprites, const std::string& name, const std::string& music,
-                          std::chrono::milliseconds heldWait);
+// Puts a new file in the place of `path` (never writing through a link under that name), only
+// while `path` still holds the file `read`, unchanged: a file that took its place meanwhile
+// stays, and the result is TargetChanged.
+TemporaryFile::Replacement writeSpriteScriptAll(const ScriptProcessor& processor, const std::filesystem::path& path,
+                                                const program_folder::FileVersion& read,
+                                                const std::vector<ScriptSprite>& sprites, const std::string& name,
+                                                const std::string& music, std::error_code& error);
 
 // The longest script a screensaver reads, in words: "8 MiB (8388608 bytes)".
 std::string scriptLimitText();

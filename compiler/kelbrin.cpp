@@ -69,6 +69,21 @@ int Kelbrin::run()
     const fs::path scriptPath = program_folder::resolve(folder_, kHandOverScript);
     say("Script: " + scriptPath.string());
 
+    // A script that a build has used names its media by the staged copies that build made, and
+    // removed as it ended: built again, every record would be empty. Nothing is touched then,
+    // the last screensaver included.
+    const bool scriptRead = readHandOverScript(scriptPath);
+    if (stop_signals::requested())
+        return end();
+    if (scriptRead) {
+        if (const std::string staged = stagedReferenceIn(scriptProcessor_.sprites); !staged.empty()) {
+            fail("the script " + scriptPath.string() + " was already used by a build: it names its media by "
+                 "staged copies (" + staged + ") that lived only while that build ran. Hand the script over "
+                 "again and build once more.");
+            return end();
+        }
+    }
+
     // A screensaver file left by an earlier run must never pass for this run's result, and
     // the half-written files and media copies of a killed run go.
     const fs::path output = folder_ / kOutputName;
@@ -85,7 +100,7 @@ int Kelbrin::run()
     removeStaleTemporaryFiles(folder_, kHandOverScript);
     removeStaleStagedCopies(folder_);
 
-    if (!readHandOverScript(scriptPath) || !openCore())
+    if (!scriptRead || !openCore())
         return end();
 
     stageAndCompile(std::move(scriptProcessor_.sprites), scriptPath);
@@ -99,7 +114,13 @@ bool Kelbrin::readHandOverScript(const fs::path& scriptPath)
     // Never through a link: in a shared folder it could lead to a file of someone else's. And
     // no longer than a screensaver reads: a larger script would build a screensaver that
     // never plays.
-    const program_folder::PlainFileBytes script = program_folder::readPlainFile(scriptPath, kMaxScriptRegion, false);
+    program_folder::PlainFile opened = program_folder::openPlainFile(scriptPath, false);
+    const program_folder::PlainFileBytes script = program_folder::readPlainFile(opened, kMaxScriptRegion);
+    // The version read, to tell later whether the name still holds it.
+    if (script && program_folder::versionOf(opened.fd.get()) == opened.version) {
+        handedOver_ = std::move(opened.fd);
+        handedOverVersion_ = opened.version;
+    }
     switch (script.result) {
     case program_folder::PlainFileBytes::Result::Read:
         break;
@@ -136,6 +157,24 @@ bool Kelbrin::openCore()
         return fail("cannot read the player core " + corePath_.string() + ": " + std::strerror(opened.error));
     core_ = opened.fd.release();
     return true;
+}
+
+std::string Kelbrin::stagedReferenceIn(const std::vector<ScriptSprite>& sprites) const
+{
+    const auto isStaged = [](std::string_view file) {
+        return file.size() > 1 && file.front() == '\\' && file.substr(1).starts_with(kStagingPrefix);
+    };
+    for (const ScriptSprite& sprite : sprites) {
+        if (!isTextSprite(sprite) && isStaged(sprite.image))
+            return sprite.image;
+        for (const ScriptPath& path : sprite.paths)
+            for (const ScriptPoint& point : path.points)
+                if (const auto parts = splitFirst(point.sound, '|'); isStaged(parts[0]))
+                    return parts[0];
+    }
+    if (const auto music = splitFirst(scriptProcessor_.music, '|'); isStaged(music[0]))
+        return music[0];
+    return {};
 }
 
 std::size_t Kelbrin::stage(const std::string& source)
@@ -213,10 +252,7 @@ void Kelbrin::stageAndCompile(std::vector<ScriptSprite> sprites, const fs::path&
         return;
     }
 
-    // The hand-over script now refers to the staged copies.
-    if (!writeSpriteScriptAll(scriptProcessor_, scriptPath, sprites, scriptProcessor_.name, scriptProcessor_.music,
-                              heldWait_))
-        errors_ << "Kelbrin: cannot rewrite " << scriptPath.string() << '\n';
+    rewriteHandOverScript(scriptPath, sprites);
 
     const std::string problem = compileScreensaverDirect(folder_ / kOutputName, core_, corePath_, *script, records_,
                                                          heldWait_);
@@ -224,6 +260,22 @@ void Kelbrin::stageAndCompile(std::vector<ScriptSprite> sprites, const fs::path&
         ok_ = false;   // nothing to report: the one who stopped the run knows
     else if (!problem.empty())
         fail(problem);
+}
+
+void Kelbrin::rewriteHandOverScript(const fs::path& scriptPath, const std::vector<ScriptSprite>& sprites)
+{
+    // The hand-over script now refers to the staged copies; but a script handed over for the
+    // next build while this one ran is that build's, and stays.
+    std::error_code error;
+    const TemporaryFile::Replacement rewritten =
+        handedOverVersion_ ? writeSpriteScriptAll(scriptProcessor_, scriptPath, *handedOverVersion_, sprites,
+                                                  scriptProcessor_.name, scriptProcessor_.music, error)
+                           : TemporaryFile::Replacement::TargetChanged;
+    if (rewritten == TemporaryFile::Replacement::TargetChanged)
+        errors_ << "Kelbrin: the script " << scriptPath.string()
+                << " was handed over anew while this build ran; it is left as it is\n";
+    else if (rewritten == TemporaryFile::Replacement::Failed)
+        errors_ << "Kelbrin: cannot rewrite " << scriptPath.string() << ": " << error.message() << '\n';
 }
 
 void Kelbrin::deleteStagedCopies()

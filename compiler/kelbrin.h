@@ -6,10 +6,12 @@
 #include "staged_copy.h"
 #include "staging.h"
 
+#include "platform/program_folder/plain_file.h"
 #include "script/script_processor.h"
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -39,6 +41,10 @@ private:
     void say(const std::string& text);
     bool fail(const std::string& text);
     bool readHandOverScript(const std::filesystem::path& scriptPath);
+    // The first media reference of the script that names a staged copy: the script is one a
+    // build has used and rewritten (empty when there is none).
+    std::string stagedReferenceIn(const std::vector<ScriptSprite>& sprites) const;
+    void rewriteHandOverScript(const std::filesystem::path& scriptPath, const std::vector<ScriptSprite>& sprites);
     bool openCore();
     // Stages a media file (once, however often it is named); the index of its staged file.
     std::size_t stage(const std::string& source);
@@ -50,6 +56,10 @@ private:
     std::ostream& errors_;
     std::chrono::milliseconds heldWait_;
     ScriptProcessor scriptProcessor_;
+    // The hand-over script as it was read (kept open, so that its file is never taken for
+    // another); nothing when it changed while it was read.
+    program_folder::FileDescriptor handedOver_;
+    std::optional<program_folder::FileVersion> handedOverVersion_;
     StagingPlan plan_;
     StagedCopier copier_;
     std::vector<RecordSource> records_;       // one per staged file, in staging order

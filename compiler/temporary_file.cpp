@@ -96,6 +96,39 @@ std::error_code TemporaryFile::replaceTarget(std::chrono::milliseconds wait)
     }
 }
 
+TemporaryFile::Replacement TemporaryFile::replaceTargetIfUnchanged(const program_folder::FileVersion& expected,
+                                                                   std::error_code& error)
+{
+    // The two names swap their files in one step, and then the file taken out is looked at: a
+    // file put under the name between a look and a rename would otherwise be lost.
+    if (::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) != 0) {
+        if (errno == ENOENT)
+            return Replacement::TargetChanged;   // nothing stands under the name any more
+        if (errno != EINVAL && errno != ENOSYS) {
+            error = {errno, std::generic_category()};
+            return Replacement::Failed;
+        }
+        // A file system that cannot swap: a look, then a rename.
+        if (program_folder::versionAt(target_) != expected)
+            return Replacement::TargetChanged;
+        fs::rename(path_, target_, error);
+        replaced_ = !error;
+        return replaced_ ? Replacement::Replaced : Replacement::Failed;
+    }
+    if (program_folder::versionAt(path_) == expected) {
+        replaced_ = true;
+        ::unlink(path_.c_str());   // the file replaced, now under the temporary name
+        return Replacement::Replaced;
+    }
+    // Another file: it goes back under its name.
+    if (::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) != 0) {
+        error = {errno, std::generic_category()};
+        replaced_ = true;   // the temporary name now holds that file: it is not to be removed
+        return Replacement::Failed;
+    }
+    return Replacement::TargetChanged;
+}
+
 void removeStaleTemporaryFiles(const fs::path& folder, std::string_view targetName)
 {
     program_folder::removeUnheldFiles(folder,

@@ -4,6 +4,8 @@
 // link planted under NAME, a failed or stopped build leaves no half-written file there, and a
 // NAME that another running build holds is never replaced.
 
+#include "platform/program_folder/plain_file.h"
+
 #include <chrono>
 #include <filesystem>
 #include <string_view>
@@ -27,6 +29,12 @@ public:
     // waiting for it up to `wait`: an error of std::errc::device_or_resource_busy when it
     // stays held.
     std::error_code replaceTarget(std::chrono::milliseconds wait);
+
+    enum class Replacement { Replaced, TargetChanged, Failed };
+    // Puts the file in the target's place only while the target is still `expected`: the very
+    // file, unchanged. Anything else under the name (a file put there meanwhile, or none) stays
+    // as it is, and the result is TargetChanged. `error` tells why it Failed.
+    Replacement replaceTargetIfUnchanged(const program_folder::FileVersion& expected, std::error_code& error);
 
 private:
     std::filesystem::path target_;

@@ -30,6 +30,31 @@ int FileDescriptor::release()
     return fd;
 }
 
+namespace {
+
+FileVersion versionFrom(const struct stat& info)
+{
+    return {info.st_dev, info.st_ino, info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
+}
+
+} // namespace
+
+std::optional<FileVersion> versionOf(int fd)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return std::nullopt;
+    return versionFrom(info);
+}
+
+std::optional<FileVersion> versionAt(const std::filesystem::path& file)
+{
+    struct stat info {};
+    if (::lstat(file.c_str(), &info) != 0)
+        return std::nullopt;
+    return versionFrom(info);
+}
+
 PlainFile openPlainFile(const std::filesystem::path& file, bool followLink)
 {
     PlainFile opened;
@@ -47,6 +72,7 @@ PlainFile openPlainFile(const std::filesystem::path& file, bool followLink)
         ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
         opened.size = static_cast<std::uint64_t>(info.st_size);
         opened.mode = info.st_mode;
+        opened.version = versionFrom(info);
         opened.fd = std::move(fd);
     }
     return opened;
@@ -54,8 +80,12 @@ PlainFile openPlainFile(const std::filesystem::path& file, bool followLink)
 
 PlainFileBytes readPlainFile(const std::filesystem::path& file, std::size_t limit, bool followLink)
 {
+    return readPlainFile(openPlainFile(file, followLink), limit);
+}
+
+PlainFileBytes readPlainFile(const PlainFile& opened, std::size_t limit)
+{
     PlainFileBytes read;
-    const PlainFile opened = openPlainFile(file, followLink);
     if (!opened.fd) {
         read.error = opened.error;
         read.result = opened.notAPlainFile ? PlainFileBytes::Result::NotAPlainFile : PlainFileBytes::Result::Unreadable;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 
@@ -29,6 +30,23 @@ private:
     int fd_;
 };
 
+// Which file a name stood for, and as it was then: another file put under the name, or the
+// same file written to, is another version. A rename leaves a version as it is.
+struct FileVersion {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::int64_t modifiedSeconds = 0;
+    long modifiedNanoseconds = 0;
+
+    bool operator==(const FileVersion&) const = default;
+};
+
+// The version of the open file `fd`, or of what stands at `file` (a link is not followed);
+// nothing when it cannot be looked at.
+std::optional<FileVersion> versionOf(int fd);
+std::optional<FileVersion> versionAt(const std::filesystem::path& file);
+
 // What opening a name as a plain file found.
 struct PlainFile {
     FileDescriptor fd;            // open for reading (reads block as usual) when it is a plain file
@@ -36,6 +54,7 @@ struct PlainFile {
     int error = 0;                // errno when it could not be opened or looked at
     std::uint64_t size = 0;
     mode_t mode = 0;              // its type and permission bits
+    FileVersion version;          // as it was opened
 };
 
 // Opens `file` for reading when it is a plain file. A pipe or a device is not waited on: its
@@ -62,5 +81,7 @@ struct PlainFileBytes {
 // at the name is refused too. A file that grows meanwhile is read up to the size it had; one
 // that shrinks, as far as it goes.
 PlainFileBytes readPlainFile(const std::filesystem::path& file, std::size_t limit, bool followLink = true);
+// The same, of a file that openPlainFile opened (and that stays open).
+PlainFileBytes readPlainFile(const PlainFile& opened, std::size_t limit);
 
 } // namespace program_folder

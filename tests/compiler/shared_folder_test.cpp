@@ -154,11 +154,24 @@ bool stagedWhole(RunningBuild& build, const fs::path& name, const std::string& b
     return readFile(name) == bytes && !build.wait(0ms).has_value();
 }
 
+// How a user hands over the next show's script while a build runs.
+enum class HandOver { WrittenInPlace, PutInPlaceByRename };
+
+struct BesideCase {
+    const char* name;
+    HandOver handOver;
+};
+
+void PrintTo(const BesideCase& c, std::ostream* out) { *out << c.name; }
+
+class BuildBesideARunningOne : public KelbrinTest, public ::testing::WithParamInterface<BesideCase> {};
+
 // Two builds in one program folder: one the editor started (it holds the folder and passed
-// its hold on), and one started beside it while the first was staging its media. The second
-// waits for the folder; neither takes the other's media copies or screensaver file, and both
+// its hold on), and one started from the console beside it, on a script handed over while the
+// first was staging its media. The second waits for the folder; the first leaves the new
+// script alone; neither takes the other's media copies or screensaver file, and both
 // screensavers are whole.
-TEST_F(KelbrinTest, ABuildBesideARunningOneWaitsForItAndBothScreensaversAreWhole)
+TEST_P(BuildBesideARunningOne, WaitsForItAndBothScreensaversAreWhole)
 {
     const std::string sun = "\x89PNG the sun";
     const std::string moon = "\x89PNG the moon";
@@ -178,26 +191,126 @@ TEST_F(KelbrinTest, ABuildBesideARunningOneWaitsForItAndBothScreensaversAreWhole
 
     // Another user's show naming the sun too, built from the console.
     const std::string second = show({media / "moon.png", media / "sun.png"});
-    writeFile(program / "defaultscript.scc", second);
+    if (GetParam().handOver == HandOver::WrittenInPlace) {
+        writeFile(program / "defaultscript.scc", second);
+    } else {
+        writeFile(elsewhere / "next.scc", second);
+        fs::rename(elsewhere / "next.scc", program / "defaultscript.scc");
+    }
     RunningBuild beside(program.path(), elsewhere / "beside.txt");
     EXPECT_TRUE(beside.runsAfter(1500ms)) << "it did not wait for the folder: " << beside.errors();
 
     older.release();
     ASSERT_EQ(first.wait(60s), 0) << first.errors();
+    EXPECT_NE(first.errors().find("was handed over anew while this build ran; it is left as it is"),
+              std::string::npos)
+        << first.errors();
+    EXPECT_EQ(readFile(program / "defaultscript.scc"), second);
     const std::string firstSaver = readFile(program / "newScreensaver.scr");
     EXPECT_NE(firstSaver.find(record("brelquarnscrtemp_sun.png", sun) + record("brelquarnscrtemp_big.png", big)),
               std::string::npos);
     // The editor moves the screensaver away and lets go of the folder; the other build goes on.
     fs::rename(program / "newScreensaver.scr", elsewhere / "first.scr");
-    writeFile(program / "defaultscript.scc", second);
     editor.release();
     ASSERT_EQ(beside.wait(60s), 0) << beside.errors();
+    EXPECT_EQ(beside.errors(), "");
     EXPECT_NE(readFile(program / "newScreensaver.scr")
                   .find(record("brelquarnscrtemp_moon.png", moon) + record("brelquarnscrtemp_sun.png", sun)),
               std::string::npos);
     EXPECT_EQ(readFile(elsewhere / "first.scr"), firstSaver);
     EXPECT_EQ(leftovers(), std::vector<std::string>{"newScreensaver.scr"});
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, BuildBesideARunningOne,
+    ::testing::Values(BesideCase{"ScriptWrittenInPlace", HandOver::WrittenInPlace},
+                      BesideCase{"ScriptPutInPlaceByRename", HandOver::PutInPlaceByRename}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Kelbrin started twice by hand on one hand-over script: the first build rewrites it to name
+// its staged copies, which go as it ends. The second refuses that script, says why, and leaves
+// the folder as it was, the first screensaver included.
+TEST_F(KelbrinTest, ABuildOnAScriptABuildHasUsedFailsAndTouchesNothing)
+{
+    const std::string sun = "\x89PNG the sun";
+    writeFile(media / "sun.png", sun);
+    writeFile(program / "defaultscript.scc", show({media / "sun.png"}));
+    ASSERT_EQ(compile(program.path()).exitCode, 0);
+    const std::string used = readFile(program / "defaultscript.scc");
+    const std::string screensaver = readFile(program / "newScreensaver.scr");
+    ASSERT_NE(screensaver.find(record("brelquarnscrtemp_sun.png", sun)), std::string::npos);
+
+    const auto again = compile(program.path());
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_NE(again.err.find("Kelbrin: the script " + (program / "defaultscript.scc").string() +
+                             " was already used by a build: it names its media by staged copies "
+                             "(\\brelquarnscrtemp_sun.png) that lived only while that build ran. Hand the "
+                             "script over again and build once more."),
+              std::string::npos)
+        << again.err;
+    EXPECT_EQ(again.err.find("missing media file"), std::string::npos) << again.err;
+    EXPECT_EQ(readFile(program / "newScreensaver.scr"), screensaver);
+    EXPECT_EQ(readFile(program / "defaultscript.scc"), used);
+    EXPECT_EQ(leftovers(), std::vector<std::string>{"newScreensaver.scr"});
+
+    // Handed over again, it builds.
+    writeFile(program / "defaultscript.scc", show({media / "sun.png"}));
+    const auto handedOver = compile(program.path());
+    EXPECT_EQ(handedOver.exitCode, 0) << handedOver.err;
+    EXPECT_EQ(readFile(program / "newScreensaver.scr"), screensaver);
+}
+
+struct UsedCase {
+    const char* name;
+    const char* script;   // a hand-over script that a build rewrote
+    const char* staged;   // the staged reference named in the message
+    bool copyLeft;        // a killed build left the staged copy behind
+};
+
+void PrintTo(const UsedCase& c, std::ostream* out) { *out << c.name; }
+
+class UsedScript : public KelbrinTest, public ::testing::WithParamInterface<UsedCase> {};
+
+// Whichever media reference names a staged copy, and whether or not a killed build left that
+// copy (a copy no build holds is removed by the next build, never built from), the script is
+// refused and nothing in the folder is removed or written.
+TEST_P(UsedScript, IsRefusedWithoutTouchingTheFolder)
+{
+    const UsedCase& c = GetParam();
+    writeFile(program / "defaultscript.scc", c.script);
+    writeFile(program / "newScreensaver.scr", "an earlier screensaver");
+    if (c.copyLeft)
+        writeFile(program / std::string(c.staged).substr(1), "a killed build's copy");
+    const std::vector<std::string> before = leftovers();
+
+    const auto result = compile(program.path());
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("was already used by a build: it names its media by staged copies (" +
+                              std::string(c.staged) + ")"),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(readFile(program / "newScreensaver.scr"), "an earlier screensaver");
+    EXPECT_EQ(leftovers(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UsedScript,
+    ::testing::Values(
+        UsedCase{"Picture",
+                 "\r\n[scrScript]&S&|0&0&0&0&1&<Sprite>&A&\\brelquarnscrtemp_sun.png&1&1&8&8&d&<Path>&1&1&P&"
+                 "<Point>&&0&100&0&1&1&&",
+                 "\\brelquarnscrtemp_sun.png", false},
+        UsedCase{"PointSound",
+                 "\r\n[scrScript]&S&|0&0&0&0&1&<Sprite>&Hi&Text&1&1&0&0&Serif&<Path>&1&1&P&"
+                 "<Point>&&0&100&0&1&1&\\brelquarnscrtemp_ding.wav|0&",
+                 "\\brelquarnscrtemp_ding.wav", false},
+        UsedCase{"Music",
+                 "\r\n[scrScript]&S&\\brelquarnscrtemp_song.mp3|1&0&0&0&1&<Sprite>&Hi&Text&1&1&0&0&Serif&"
+                 "<Path>&1&1&P&<Point>&&0&100&0&1&1&&",
+                 "\\brelquarnscrtemp_song.mp3", false},
+        UsedCase{"PictureWhoseCopyAKilledBuildLeft",
+                 "\r\n[scrScript]&S&|0&0&0&0&1&<Sprite>&A&\\brelquarnscrtemp_sun.png&1&1&8&8&d&<Path>&1&1&P&"
+                 "<Point>&&0&100&0&1&1&&",
+                 "\\brelquarnscrtemp_sun.png", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A staged copy cut short by another program while the build runs (after it was staged,
 // before it is packed) fails the build, which says so: the screensaver would miss the bytes.
