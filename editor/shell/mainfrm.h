@@ -6,6 +6,7 @@
 #include "editor/forms/common_dialog.h"
 #include "editor/forms/form_services.h"
 #include "editor/forms/form_window.h"
+#include "editor/forms/frame_area.h"
 #include "editor/shell/recent_files_list.h"
 
 #include <QMainWindow>
@@ -82,6 +83,8 @@ public:
     QAction* tutorialsItem = nullptr;
     QAction* aboutItem = nullptr;
 
+    // The frame's client area, which scrolls, and the workspace in it that holds the child windows.
+    forms::FrameArea* frameArea = nullptr;
     QMdiArea* mdiArea = nullptr;
     // Null again once the user has closed the window (the welcome window is deleted on close).
     QPointer<Form2> welcome;

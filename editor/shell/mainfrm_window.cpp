@@ -22,15 +22,14 @@ MainFrm::MainFrm(forms::FormServices& services, std::filesystem::path programFol
       programFolder(std::move(programFolder)),
       recent_(this->programFolder / RecentFilesList::kFileName) {
     forms::installFontStandIns();
-    mdiArea = new QMdiArea(this);
+    // A child window that reaches past the frame's area (the 1024 x 768 canvas on a laptop
+    // screen) is brought into view with the scroll bars or the wheel; the child keeps its own
+    // coordinates.
+    frameArea = new forms::FrameArea(this);
+    mdiArea = frameArea->workspace();
     // The application workspace colour of the system.
     mdiArea->setBackground(palette().brush(QPalette::Dark));
-    // A child window that reaches past the frame's area (the 1024 x 768 canvas on a laptop
-    // screen) is brought into view with the scroll bars or the wheel, as in any
-    // multiple-document frame; the child keeps its own coordinates.
-    mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setCentralWidget(mdiArea);
+    setCentralWidget(frameArea);
     connect(mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
         if (window && editorWindow_ && window == editorWindow_.data() && editor_)
             forms::guardEvent("Form1.Form_GotFocus", [this] { editor_->Form_GotFocus(); });
@@ -156,11 +155,11 @@ void MainFrm::showHelpWindow(const std::filesystem::path& page) {
         helpWindow->setAttribute(Qt::WA_DeleteOnClose);
         helpWindow->setWindowTitle(helpPage->documentTitle().isEmpty() ? QString("Tutorials")
                                                                        : helpPage->documentTitle());
-        // At the top right of the frame, beside the editor window where there is room.
-        const QSize area = mdiArea->viewport()->size();
-        const QSize size(std::min(area.width(), 760), std::min(area.height(), 600));
+        // At the top right of the frame's view, beside the editor window where there is room.
+        const QRect view = frameArea->visibleRect();
+        const QSize size(std::min(view.width(), 760), std::min(view.height(), 600));
         helpWindow->resize(size);
-        helpWindow->move(std::max(0, area.width() - size.width()), 0);
+        helpWindow->move(std::max(view.left(), view.right() + 1 - size.width()), view.top());
     }
     helpWindow->show();
     mdiArea->setActiveSubWindow(helpWindow);

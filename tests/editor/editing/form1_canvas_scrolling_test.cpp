@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QWheelEvent>
@@ -36,12 +38,12 @@ const char* kCornersScript =
 
 struct SmallFrameSession : EditorSession {
     editor::Form1* f = nullptr;
-    QMdiArea* area = nullptr;
+    QAbstractScrollArea* area = nullptr;  // the frame's scrolling area
 
     explicit SmallFrameSession(QSize frameSize) {
         frame->showNormal();
         frame->resize(frameSize);
-        area = frame->mdiArea;
+        area = frame->frameArea;
         f = editor();
         EXPECT_EQ(f->loadAnimatedScreensaver(script("corners.scc", kCornersScript).string()), 0);
         f->window()->activateWindow();
@@ -97,6 +99,39 @@ struct SmallFrameSession : EditorSession {
     void type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(window(), key, modifiers);
     }
+
+    // A scroll bar's handle or groove, in the bar's coordinates, as the style draws it.
+    static QRect partOf(const QScrollBar* bar, QStyle::SubControl part) {
+        QStyleOptionSlider option;
+        option.initFrom(bar);
+        option.orientation = bar->orientation();
+        if (bar->orientation() == Qt::Horizontal) option.state |= QStyle::State_Horizontal;
+        option.minimum = bar->minimum();
+        option.maximum = bar->maximum();
+        option.sliderPosition = bar->sliderPosition();
+        option.sliderValue = bar->value();
+        option.singleStep = bar->singleStep();
+        option.pageStep = bar->pageStep();
+        option.upsideDown = bar->invertedAppearance();
+        return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar);
+    }
+    QPoint onBar(const QScrollBar* bar, QPoint at) const { return bar->mapTo(frame.get(), at); }
+    // Drags the bar's handle by the mouse from its middle to `to` (in the bar's coordinates).
+    void dragHandle(QScrollBar* bar, QPoint to) {
+        const QPoint from = partOf(bar, QStyle::SC_ScrollBarSlider).center();
+        QTest::mouseMove(window(), onBar(bar, from));
+        QTest::mousePress(window(), Qt::LeftButton, Qt::NoModifier, onBar(bar, from));
+        QTest::mouseMove(window(), onBar(bar, (from + to) / 2));
+        QTest::mouseMove(window(), onBar(bar, to));
+        QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, onBar(bar, to));
+    }
+    void clickOn(QScrollBar* bar, QStyle::SubControl part) {
+        const QPoint at = onBar(bar, partOf(bar, part).center());
+        QTest::mouseMove(window(), at);
+        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, at);
+    }
+    // The canvas pixel at the view's top left corner.
+    QPoint viewCorner() const { return f->mapFrom(area->viewport(), QPoint(0, 0)); }
 
     const editor::PathRecord& path() const { return f->sprites.at(1).paths.at(1); }
     std::vector<int> selection() const { return {f->currentSprite, f->currentPath, f->currentPoint}; }
@@ -167,6 +202,93 @@ TEST(CanvasScrolling, EveryCanvasPixelIsReachedInASmallFrameAndInputLandsInCanva
         EXPECT_FALSE(f->theTab->isHidden());
         EXPECT_TRUE(tickUntil([&s] { return !s.area->verticalScrollBar()->isVisible(); }));
         EXPECT_TRUE(s.inView(QPoint(0, 0)));
+    }
+}
+
+// The frame's scroll bars as every desktop program has them: a handle's place shows the view's
+// place and its length the share of the canvas in view; dragging a handle moves the view the
+// same way with the handle under the mouse; the wheel and the arrow buttons move the view;
+// and once the window fits the frame again, no bar and no offset are left.
+TEST(CanvasScrolling, TheScrollBarsShowWhereTheViewIsAndMoveItTheWayTheyAreDragged) {
+    const QSize frames[] = {QSize(910, 512), QSize(853, 682), QSize(1366, 700)};
+    for (const QSize& frameSize : frames) {
+        SCOPED_TRACE(testing::Message() << frameSize.width() << " x " << frameSize.height());
+        SmallFrameSession s(frameSize);
+        const QWidget* editorWindow = s.f->parentWidget();
+        const QSize view = s.area->viewport()->size();
+        const QPoint atStart = s.f->mapTo(s.frame.get(), QPoint(0, 0));
+        for (QScrollBar* bar : {s.area->verticalScrollBar(), s.area->horizontalScrollBar()}) {
+            if (!bar->isVisible()) continue;
+            const bool vertical = bar->orientation() == Qt::Vertical;
+            SCOPED_TRACE(vertical ? "vertical" : "horizontal");
+            const auto along = [vertical](QPoint p) { return vertical ? p.y() : p.x(); };
+            const int viewLength = vertical ? view.height() : view.width();
+            // The workspace reaches as far as the editor window, and no farther.
+            const int reach = vertical ? editorWindow->geometry().bottom() + 1 : editorWindow->geometry().right() + 1;
+            ASSERT_GT(reach, viewLength);
+
+            // At the top left: the handle at the start of its track, as long as the view's share.
+            EXPECT_EQ(bar->minimum(), 0);
+            EXPECT_EQ(bar->value(), 0);
+            EXPECT_EQ(bar->maximum(), reach - viewLength);
+            EXPECT_EQ(bar->pageStep(), viewLength);
+            EXPECT_EQ(s.viewCorner(), QPoint(0, 0) - s.f->mapTo(editorWindow, QPoint(0, 0)));
+            const QRect groove = s.partOf(bar, QStyle::SC_ScrollBarGroove);
+            const QRect handle = s.partOf(bar, QStyle::SC_ScrollBarSlider);
+            const int grooveLength = vertical ? groove.height() : groove.width();
+            const int handleLength = vertical ? handle.height() : handle.width();
+            EXPECT_EQ(along(handle.topLeft()), along(groove.topLeft()));
+            EXPECT_NEAR(handleLength, grooveLength * viewLength / reach, 2);
+
+            // Dragged to the end: the view shows the end of the canvas, the handle is at the end
+            // of its track and under the mouse.
+            const QPoint end = vertical ? QPoint(groove.center().x(), groove.bottom() - handleLength / 2)
+                                        : QPoint(groove.right() - handleLength / 2, groove.center().y());
+            s.dragHandle(bar, end);
+            EXPECT_EQ(bar->value(), bar->maximum());
+            EXPECT_TRUE(vertical ? s.rowInView(767) : s.columnInView(1023));
+            EXPECT_TRUE(s.partOf(bar, QStyle::SC_ScrollBarSlider).contains(end));
+            EXPECT_EQ(along(s.partOf(bar, QStyle::SC_ScrollBarSlider).bottomRight()), along(groove.bottomRight()));
+            // Dragged on past the end, it stays there; the workspace did not grow.
+            s.dragHandle(bar, end + (vertical ? QPoint(0, 40) : QPoint(40, 0)));
+            EXPECT_EQ(bar->value(), bar->maximum());
+            EXPECT_EQ(bar->maximum(), reach - viewLength);
+
+            // Half way back up: the view half way, the handle under the mouse.
+            const QPoint middle = groove.center();
+            s.dragHandle(bar, middle);
+            EXPECT_NEAR(bar->value(), bar->maximum() / 2, bar->maximum() / 10 + 2);
+            EXPECT_TRUE(s.partOf(bar, QStyle::SC_ScrollBarSlider).contains(middle));
+            EXPECT_EQ(along(s.viewCorner()) + along(s.f->mapTo(editorWindow, QPoint(0, 0))), bar->value());
+
+            // Dragged to the start: the top left again.
+            s.dragHandle(bar, vertical ? QPoint(groove.center().x(), groove.top()) : QPoint(groove.left(), groove.center().y()));
+            EXPECT_EQ(bar->value(), 0);
+            EXPECT_TRUE(s.inView(QPoint(0, 0)));
+
+            // The arrow buttons and the wheel move the view the same way.
+            s.clickOn(bar, QStyle::SC_ScrollBarAddLine);
+            EXPECT_EQ(bar->value(), bar->singleStep());
+            s.clickOn(bar, QStyle::SC_ScrollBarSubLine);
+            EXPECT_EQ(bar->value(), 0);
+            s.wheel(-1, !vertical);
+            EXPECT_GT(bar->value(), 0);
+            EXPECT_GT(along(s.viewCorner()), 0);
+            s.wheel(1, !vertical);
+            EXPECT_EQ(bar->value(), 0);
+        }
+
+        // Scrolled to the far corner, then Esc: the properties view fits the frame, so no bar and
+        // no offset are left: the editor window is where it was.
+        ASSERT_TRUE(s.wheelUntil([&s] { return s.rowInView(767); }, -1));
+        ASSERT_TRUE(s.wheelUntil([&s] { return s.columnInView(1023); }, -1, true));
+        s.type(Qt::Key_Escape);
+        ASSERT_TRUE(tickUntil([&s] { return !s.area->verticalScrollBar()->isVisible(); }));
+        EXPECT_FALSE(s.area->horizontalScrollBar()->isVisible());
+        EXPECT_EQ(s.frame->frameArea->widget()->pos(), QPoint(0, 0));
+        EXPECT_EQ(editorWindow->pos(), QPoint(0, 0));
+        EXPECT_TRUE(s.inView(QPoint(0, 0)));
+        EXPECT_EQ(s.f->mapTo(s.frame.get(), QPoint(0, 0)), atStart);
     }
 }
 

@@ -1,0 +1,74 @@
+#include "editor/forms/frame_area.h"
+
+#include <QChildEvent>
+#include <QEvent>
+#include <QMdiSubWindow>
+
+#include <algorithm>
+
+namespace forms {
+
+FrameArea::FrameArea(QWidget* parent) : QScrollArea(parent), workspace_(new QMdiArea) {
+    setFrameShape(QFrame::NoFrame);
+    // Keys go to the child windows, never to the scrolling.
+    setFocusPolicy(Qt::NoFocus);
+    setWidgetResizable(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The workspace itself never scrolls: it is always large enough for its windows.
+    workspace_->setFrameShape(QFrame::NoFrame);
+    workspace_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    workspace_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWidget(workspace_);
+
+    fitAgain_.setSingleShot(true);
+    fitAgain_.setInterval(0);
+    connect(&fitAgain_, &QTimer::timeout, this, [this] { fitWorkspace(); });
+    viewport()->installEventFilter(this);
+    workspace_->viewport()->installEventFilter(this);
+    fitWorkspace();
+}
+
+QRect FrameArea::visibleRect() const { return QRect(-workspace_->pos(), viewport()->size()); }
+
+void FrameArea::fitWorkspace() {
+    if (fitting_) {
+        fitAgain_.start();
+        return;
+    }
+    QSize size = viewport()->size();
+    for (const QMdiSubWindow* window : workspace_->subWindowList()) {
+        // A minimised or maximised window takes its place from the workspace's size.
+        if (window->isHidden() || (window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))) continue;
+        const QRect placed = window->geometry();
+        size = size.expandedTo(QSize(placed.right() + 1, placed.bottom() + 1));
+    }
+    if (workspace_->size() == size) return;
+    fitting_ = true;
+    workspace_->resize(size);
+    fitting_ = false;
+}
+
+bool FrameArea::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::ChildAdded:
+        if (watched == workspace_->viewport())
+            if (auto* window = qobject_cast<QMdiSubWindow*>(static_cast<QChildEvent*>(event)->child()))
+                window->installEventFilter(this);
+        fitWorkspace();
+        break;
+    case QEvent::ChildRemoved:
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::WindowStateChange:
+        fitWorkspace();
+        break;
+    default:
+        break;
+    }
+    return QScrollArea::eventFilter(watched, event);
+}
+
+}  // namespace forms
