@@ -3,6 +3,7 @@
 #include <QChildEvent>
 #include <QEvent>
 #include <QMdiSubWindow>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -49,6 +50,20 @@ void FrameArea::fitWorkspace() {
     fitting_ = false;
 }
 
+void FrameArea::bringIntoView(const QWidget* window) {
+    const QRect placed = window->geometry();
+    const QRect view = visibleRect();
+    if (window->isHidden() || placed.width() > view.width() || placed.height() > view.height()) return;
+    if (placed.left() < view.left())
+        horizontalScrollBar()->setValue(placed.left());
+    else if (placed.right() > view.right())
+        horizontalScrollBar()->setValue(placed.right() + 1 - view.width());
+    if (placed.top() < view.top())
+        verticalScrollBar()->setValue(placed.top());
+    else if (placed.bottom() > view.bottom())
+        verticalScrollBar()->setValue(placed.bottom() + 1 - view.height());
+}
+
 bool FrameArea::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::ChildAdded:
@@ -57,9 +72,12 @@ bool FrameArea::eventFilter(QObject* watched, QEvent* event) {
                 window->installEventFilter(this);
         fitWorkspace();
         break;
+    case QEvent::Resize:
+        fitWorkspace();
+        if (watched != viewport() && watched != workspace_->viewport()) bringIntoView(static_cast<QWidget*>(watched));
+        break;
     case QEvent::ChildRemoved:
     case QEvent::Move:
-    case QEvent::Resize:
     case QEvent::Show:
     case QEvent::Hide:
     case QEvent::WindowStateChange:

@@ -3,7 +3,8 @@
 // a whole. The workspace is as large as the view, or as far as a child window reaches past
 // it, so that the scroll bars' handles show where the view is and how much of the workspace
 // it shows. Scrolling moves the view, never the child windows: each keeps its own place and
-// coordinates.
+// coordinates. A child window that changes its size to one the view can hold is brought
+// wholly into view (the editor window's properties after the larger canvas, say).
 
 #include <QMdiArea>
 #include <QScrollArea>
@@ -31,6 +32,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Scrolls as little as brings `window` wholly into view, when the view can hold it.
+    void bringIntoView(const QWidget* window);
+
     QMdiArea* workspace_;
     bool fitting_ = false;
     QTimer fitAgain_;

@@ -285,9 +285,22 @@ TEST(CanvasScrolling, TheScrollBarsShowWhereTheViewIsAndMoveItTheWayTheyAreDragg
         s.type(Qt::Key_Escape);
         ASSERT_TRUE(tickUntil([&s] { return !s.area->verticalScrollBar()->isVisible(); }));
         EXPECT_FALSE(s.area->horizontalScrollBar()->isVisible());
-        EXPECT_EQ(s.frame->frameArea->widget()->pos(), QPoint(0, 0));
+        EXPECT_EQ(s.frame->frameArea->visibleRect().topLeft(), QPoint(0, 0));
         EXPECT_EQ(editorWindow->pos(), QPoint(0, 0));
-        EXPECT_TRUE(s.inView(QPoint(0, 0)));
+        EXPECT_EQ(s.f->mapTo(s.frame.get(), QPoint(0, 0)), atStart);
+
+        // The same while another window (the welcome window) reaches a little past the frame's
+        // right edge: its bar stays, but the editor window is brought wholly into view.
+        ASSERT_FALSE(s.frame->welcomeWindow.isNull());
+        s.frame->welcomeWindow->move(view.width() + 20 - s.frame->welcomeWindow->width(), 40);
+        QTest::mouseClick(s.f->Command11, Qt::LeftButton);  // "Edit Points"
+        ASSERT_TRUE(tickUntil([&s] { return s.f->size() == QSize(1024, 768); }));
+        ASSERT_TRUE(s.wheelUntil([&s] { return s.rowInView(767); }, -1));
+        ASSERT_TRUE(s.wheelUntil([&s] { return s.columnInView(1023); }, -1, true));
+        s.type(Qt::Key_Escape);
+        ASSERT_TRUE(tickUntil([&s] { return !s.area->verticalScrollBar()->isVisible(); }));
+        EXPECT_TRUE(s.area->horizontalScrollBar()->isVisible());
+        EXPECT_EQ(s.frame->frameArea->visibleRect().topLeft(), QPoint(0, 0));
         EXPECT_EQ(s.f->mapTo(s.frame.get(), QPoint(0, 0)), atStart);
     }
 }
