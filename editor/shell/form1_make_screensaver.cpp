@@ -186,13 +186,13 @@ std::vector<std::string> Form1::compileScreensaver(const fs::path& script, const
     handover::HandOverCleanup cleanup(folder);
     handover::removeHandOverFiles(folder);
     try {
-        handover::stageScript(folder, script);
+        cleanup.script = handover::stageScript(folder, script);
     } catch (const fs::filesystem_error& e) {
         fail("The script " + inQuotes(script) + " cannot be copied into the program folder: " + atFault(e, script) +
              e.code().message() + ".");
     }
     try {
-        handover::stageCore(folder, *coreFile);
+        cleanup.core = handover::stageCore(folder, *coreFile);
     } catch (const fs::filesystem_error& e) {
         fail("The screensaver core " + inQuotes(*coreFile) + " cannot be copied in the program folder: " +
              atFault(e, folder / *coreFile) + e.code().message() + ".");

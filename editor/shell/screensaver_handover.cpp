@@ -1,6 +1,7 @@
 #include "editor/shell/screensaver_handover.h"
 
 #include "editor/shell/file_replacement.h"
+#include "editor/shell/script_file.h"
 
 #include "platform/program_folder/plain_file.h"
 #include "platform/program_folder/program_folder.h"
@@ -60,6 +61,35 @@ bool isHandOverFile(const fs::path& programFolder, const fs::path& file) {
     return sameFolder(folder, programFolder);
 }
 
+namespace {
+
+// Removes the spellings of `name` in `folder` that `goes` takes.
+void removeSpellingsIf(const fs::path& folder, std::string_view name, const std::function<bool(const fs::path&)>& goes) {
+    std::vector<fs::path> spellings;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        if (equalIgnoringCase(it->path().filename().string(), name)) spellings.push_back(it->path());
+    for (const fs::path& file : spellings)
+        if (goes(file)) fs::remove(file, error);
+}
+
+}  // namespace
+
+bool namesStagedCopies(const fs::path& file) {
+    const program_folder::PlainFileBytes read = program_folder::readPlainFile(file, Module1::kLargestScriptBytes, false);
+    return read && read.bytes.find("\\" + std::string(kStagingPrefix)) != std::string::npos;
+}
+
+HandOverCleanup::~HandOverCleanup() {
+    removeAllSpellings(folder_, kOutputName);
+    const auto isStaged = [](const std::optional<program_folder::FileVersion>& staged, const fs::path& file) {
+        return staged && program_folder::versionAt(file) == staged;
+    };
+    removeSpellingsIf(folder_, kCoreName, [&](const fs::path& file) { return isStaged(core, file); });
+    removeSpellingsIf(folder_, kScriptName,
+                      [&](const fs::path& file) { return isStaged(script, file) || namesStagedCopies(file); });
+}
+
 void removeAllSpellings(const fs::path& folder, std::string_view name) {
     // Each pass removes the newest spelling; stop when none is left or one cannot go.
     for (int pass = 0; pass < 64; ++pass) {
@@ -110,8 +140,8 @@ int openSource(const fs::path& from, const fs::path& to, bool follow, mode_t& mo
 
 // Copies the plain file open as `in` (closed here) to `to`, a new file: nothing planted under
 // that name is written through, and a name that stands already is an error. The copy gets
-// `mode`. Throws std::filesystem::filesystem_error, leaving no copy.
-void copyIntoNewFile(int in, const fs::path& from, const fs::path& to, mode_t mode) {
+// `mode`. Throws std::filesystem::filesystem_error, leaving no copy. The copy's version.
+program_folder::FileVersion copyIntoNewFile(int in, const fs::path& from, const fs::path& to, mode_t mode) {
     const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (out < 0) {
         const int error = errno;
@@ -137,6 +167,8 @@ void copyIntoNewFile(int in, const fs::path& from, const fs::path& to, mode_t mo
         if (error != 0) break;
     }
     if (error == 0 && ::fchmod(out, mode) != 0) error = errno;
+    const std::optional<program_folder::FileVersion> version = program_folder::versionOf(out);
+    if (!version && error == 0) error = errno;
     if (::close(out) != 0 && error == 0) error = errno;
     ::close(in);
     if (error != 0) {
@@ -144,19 +176,20 @@ void copyIntoNewFile(int in, const fs::path& from, const fs::path& to, mode_t mo
         if (readFailed) copyFailed(from, to, error);
         copyFailed(to, from, error);
     }
+    return *version;
 }
 
 }  // namespace
 
-void stageScript(const fs::path& programFolder, const fs::path& script) {
+program_folder::FileVersion stageScript(const fs::path& programFolder, const fs::path& script) {
     removeAllSpellings(programFolder, kScriptName);
     const fs::path to = programFolder / kScriptName;
     // The user's script may be a link of the user's own, which is followed.
     mode_t mode = 0;
-    copyIntoNewFile(openSource(script, to, true, mode), script, to, S_IRUSR | S_IWUSR);
+    return copyIntoNewFile(openSource(script, to, true, mode), script, to, S_IRUSR | S_IWUSR);
 }
 
-void stageCore(const fs::path& programFolder, const std::string& coreFileName) {
+program_folder::FileVersion stageCore(const fs::path& programFolder, const std::string& coreFileName) {
     removeAllSpellings(programFolder, kCoreName);
     const fs::path from = programFolder / coreFileName;
     const fs::path to = programFolder / kCoreName;
@@ -165,7 +198,7 @@ void stageCore(const fs::path& programFolder, const std::string& coreFileName) {
     mode_t mode = 0;
     const int in = openSource(from, to, false, mode);
     // The copy keeps the core's permissions: the screensaver file built from it is a program.
-    copyIntoNewFile(in, from, to, mode & 07777);
+    return copyIntoNewFile(in, from, to, mode & 07777);
 }
 
 std::error_code replaceFile(const fs::path& source, const fs::path& target) {

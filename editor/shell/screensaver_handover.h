@@ -3,8 +3,11 @@
 // the safe moves around them: the chosen core is copied (never renamed away), the hand-over
 // files are removed on every path, and the user's target is only ever replaced by a rename.
 
+#include "platform/program_folder/plain_file.h"
+
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -38,16 +41,21 @@ bool isUnfinishedOutputName(std::string_view name);
 // folder: its media copies and its unfinished output, where no running build holds them.
 void removeCompilerLeftovers(const std::filesystem::path& programFolder);
 
+// Whether the script file `file` names its media by the compiler's staged copies: the
+// compiler's rewrite of a script it has built, of no use to any later build.
+bool namesStagedCopies(const std::filesystem::path& file);
+
 // Copies the script to the hand-over name, replacing every earlier spelling of it. The copy
 // is a new file, made only where no name stands and never through a link; only a plain script
 // file is read. Throws std::filesystem::filesystem_error whose first path is the file at fault:
-// the script, or the copy (a name in the way, say).
-void stageScript(const std::filesystem::path& programFolder, const std::filesystem::path& script);
+// the script, or the copy (a name in the way, say). The copy's version.
+program_folder::FileVersion stageScript(const std::filesystem::path& programFolder,
+                                        const std::filesystem::path& script);
 
 // Copies the core `coreFileName` of the program folder to the hand-over name; the core keeps
 // its own name. Neither name is followed when it is a symbolic link. Throws
-// std::filesystem::filesystem_error, as stageScript does.
-void stageCore(const std::filesystem::path& programFolder, const std::string& coreFileName);
+// std::filesystem::filesystem_error, as stageScript does. The copy's version.
+program_folder::FileVersion stageCore(const std::filesystem::path& programFolder, const std::string& coreFileName);
 
 // The rename and disk-sync steps of replaceFile, replaceable in tests.
 using RenameStep = std::function<void(const std::filesystem::path&, const std::filesystem::path&, std::error_code&)>;
@@ -64,13 +72,19 @@ std::error_code replaceFile(const std::filesystem::path& source, const std::file
 std::error_code replaceFile(const std::filesystem::path& source, const std::filesystem::path& target,
                             const RenameStep& rename, const SyncStep& sync);
 
-// Removes the hand-over files when it goes out of scope, whatever ended the build.
+// Removes the build's hand-over files when it goes out of scope, whatever ended the build: the
+// compiler's output, the copies staged (as `script` and `core` tell) and the compiler's
+// rewrite of the script. A script or core that someone else handed over meanwhile, for a build
+// started from the console that waits for the folder, stays.
 class HandOverCleanup {
 public:
     explicit HandOverCleanup(std::filesystem::path programFolder) : folder_(std::move(programFolder)) {}
-    ~HandOverCleanup() { removeHandOverFiles(folder_); }
+    ~HandOverCleanup();
     HandOverCleanup(const HandOverCleanup&) = delete;
     HandOverCleanup& operator=(const HandOverCleanup&) = delete;
+
+    std::optional<program_folder::FileVersion> script;
+    std::optional<program_folder::FileVersion> core;
 
 private:
     std::filesystem::path folder_;

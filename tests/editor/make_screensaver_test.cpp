@@ -174,6 +174,59 @@ TEST_F(MakeScreensaver, WaitsForASlowCompilerThatGetsNoArgumentsAndTheStagedFile
     expectCleanProgramFolder();
 }
 
+struct HandOverMeanwhileCase {
+    const char* name;
+    const char* compiler;  // what the stand-in compiler does in the program folder
+    bool scriptStays;      // the hand-over script found there afterwards is someone else's
+    bool coreStays;
+};
+
+void PrintTo(const HandOverMeanwhileCase& c, std::ostream* out) { *out << c.name; }
+
+class MakeScreensaverHandOver : public MakeScreensaver, public ::testing::WithParamInterface<HandOverMeanwhileCase> {};
+
+// The build removes its own hand-over copies and the compiler's rewrite of the script, but a
+// script or core that another user hands over meanwhile (renamed into place for a build started
+// from the console, which waits for the folder) stays for that build.
+TEST_P(MakeScreensaverHandOver, TheBuildRemovesOnlyItsOwnHandOverFiles) {
+    const HandOverMeanwhileCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(start(std::string("cat Ostrel.scr defaultscript.scc > newScreensaver.scr\n") + c.compiler));
+    ASSERT_NO_FATAL_FAILURE(loadScript());
+    session->answers.answerFile(user / "stars.scr");
+    form->makeScreensaver_Click();
+    ASSERT_EQ(lastMessage(), kCompiled);
+    EXPECT_EQ(readBytes(user / "stars.scr"), kCoreBytes + readBytes(user / "stars.scc"));
+    std::vector<std::string> left;
+    if (c.scriptStays) left.push_back("defaultscript.scc");
+    if (c.coreStays) left.push_back("Ostrel.scr");
+    std::sort(left.begin(), left.end());
+    std::vector<std::string> found = handOverFilesIn(program());
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, left);
+    if (c.scriptStays) {
+        EXPECT_EQ(readBytes(program() / "defaultscript.scc"), "another user's show");
+    }
+    if (c.coreStays) {
+        EXPECT_EQ(readBytes(program() / "Ostrel.scr"), "another user's core");
+    }
+    EXPECT_EQ(readBytes(program() / "Vantel"), kCoreBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MakeScreensaverHandOver,
+    ::testing::Values(
+        HandOverMeanwhileCase{"LeftAsStaged", "", false, false},
+        HandOverMeanwhileCase{"ScriptRewrittenByTheCompiler",
+                              "printf '&S&\\\\brelquarnscrtemp_star.png&' > .rewrite && mv .rewrite defaultscript.scc\n",
+                              false, false},
+        HandOverMeanwhileCase{"AnotherUsersScriptAndCore",
+                              "printf \"another user's show\" > .next && mv .next defaultscript.scc\n"
+                              "printf \"another user's core\" > .core && mv .core Ostrel.scr\n",
+                              true, true},
+        HandOverMeanwhileCase{"AnotherUsersScriptWrittenInPlace",
+                              "printf \"another user's show\" > defaultscript.scc\n", true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The compiler writes an empty record for a media file it cannot read and says so: the build
 // stands, and the user learns which files were missing.
 TEST_F(MakeScreensaver, MissingMediaFilesAreNamedAfterTheBuild) {

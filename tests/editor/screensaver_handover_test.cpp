@@ -140,11 +140,40 @@ TEST(RemoveHandOverFiles, RemovesEverySpellingAndNothingElse) {
         writeBytes(program / name, name);
     handover::removeHandOverFiles(program.path());
     EXPECT_EQ(namesIn(program.path()), (std::vector<std::string>{"Kelbrin", "Vantel", "stars.scc", "vantel.core"}));
+}
+
+// The cleanup at the end of a build removes the copies it staged, the compiler's output and the
+// compiler's rewrite of the script (which names staged copies), and nothing it did not stage.
+TEST(HandOverCleanup, RemovesTheBuildsOwnHandOverFilesOnly) {
+    ScratchFolder program;
+    ScratchFolder user;
+    writeBytes(user / "stars.scc", "the show");
+    writeBytes(program / "Vantel", "core bytes");
     {
-        writeBytes(program / "Ostrel.scr", "copy");
         handover::HandOverCleanup cleanup(program.path());
+        cleanup.script = handover::stageScript(program.path(), user / "stars.scc");
+        cleanup.core = handover::stageCore(program.path(), "Vantel");
+        writeBytes(program / "newScreensaver.scr", "output");
     }
-    EXPECT_FALSE(fs::exists(program / "Ostrel.scr"));
+    EXPECT_EQ(namesIn(program.path()), std::vector<std::string>{"Vantel"});
+    {
+        handover::HandOverCleanup cleanup(program.path());
+        cleanup.script = handover::stageScript(program.path(), user / "stars.scc");
+        cleanup.core = handover::stageCore(program.path(), "Vantel");
+        // The compiler's rewrite; a core another user put in place.
+        writeBytes(program / "rewrite", "&S&\\brelquarnscrtemp_star.png&");
+        fs::rename(program / "rewrite", program / "defaultscript.scc");
+        writeBytes(program / "theirs", "their core");
+        fs::rename(program / "theirs", program / "Ostrel.scr");
+    }
+    EXPECT_EQ(namesIn(program.path()), (std::vector<std::string>{"Ostrel.scr", "Vantel"}));
+    EXPECT_EQ(readBytes(program / "Ostrel.scr"), "their core");
+    {
+        // Nothing staged (the copy failed): what stands under the names is someone else's.
+        handover::HandOverCleanup cleanup(program.path());
+        writeBytes(program / "defaultScript.scc", "their show");
+    }
+    EXPECT_EQ(namesIn(program.path()), (std::vector<std::string>{"Ostrel.scr", "Vantel", "defaultScript.scc"}));
 }
 
 TEST(RemoveCompilerLeftovers, RemovesOnlyTheCompilersMediaCopiesAndUnfinishedOutput) {
