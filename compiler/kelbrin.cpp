@@ -73,8 +73,10 @@ int Kelbrin::run()
     // removed as it ended: built again, every record would be empty. Nothing is touched then,
     // the last screensaver included.
     const bool scriptRead = readHandOverScript(scriptPath);
-    if (stop_signals::requested())
+    if (stop_signals::requested()) {
+        ok_ = false;
         return end();
+    }
     if (scriptRead) {
         if (const std::string staged = stagedReferenceIn(scriptProcessor_.sprites); !staged.empty()) {
             fail("the script " + scriptPath.string() + " was already used by a build: it names its media by "

@@ -126,6 +126,10 @@ TemporaryFile::Replacement TemporaryFile::replaceTargetIfUnchanged(const program
         replaced_ = true;   // the temporary name now holds that file: it is not to be removed
         return Replacement::Failed;
     }
+    // Only this file is removed with the temporary name (not one put under the target
+    // between the two swaps).
+    if (program_folder::versionAt(path_) != program_folder::versionOf(fd_))
+        replaced_ = true;
     return Replacement::TargetChanged;
 }
 

@@ -3,6 +3,7 @@
 #include <QChildEvent>
 #include <QEvent>
 #include <QMdiSubWindow>
+#include <QResizeEvent>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -67,15 +68,23 @@ void FrameArea::bringIntoView(const QWidget* window) {
 bool FrameArea::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::ChildAdded:
-        if (watched == workspace_->viewport())
-            if (auto* window = qobject_cast<QMdiSubWindow*>(static_cast<QChildEvent*>(event)->child()))
-                window->installEventFilter(this);
+        // A child window the workspace makes itself (addSubWindow of a plain widget) is still
+        // being built when it arrives, and cannot be told from other widgets yet.
+        if (QObject* child = static_cast<QChildEvent*>(event)->child();
+            watched == workspace_->viewport() && child->isWidgetType())
+            child->installEventFilter(this);
         fitWorkspace();
         break;
-    case QEvent::Resize:
+    case QEvent::Resize: {
         fitWorkspace();
-        if (watched != viewport() && watched != workspace_->viewport()) bringIntoView(static_cast<QWidget*>(watched));
+        // A window made smaller, not one the user is making larger by its border.
+        const auto* resize = static_cast<QResizeEvent*>(event);
+        const bool shrunk = resize->size().width() < resize->oldSize().width() ||
+                            resize->size().height() < resize->oldSize().height();
+        if (shrunk && watched != viewport() && watched != workspace_->viewport())
+            bringIntoView(static_cast<QWidget*>(watched));
         break;
+    }
     case QEvent::ChildRemoved:
     case QEvent::Move:
     case QEvent::Show:

@@ -3,8 +3,8 @@
 // a whole. The workspace is as large as the view, or as far as a child window reaches past
 // it, so that the scroll bars' handles show where the view is and how much of the workspace
 // it shows. Scrolling moves the view, never the child windows: each keeps its own place and
-// coordinates. A child window that changes its size to one the view can hold is brought
-// wholly into view (the editor window's properties after the larger canvas, say).
+// coordinates. A child window that shrinks to a size the view can hold is brought wholly into
+// view (the editor window's properties after the larger canvas, say).
 
 #include <QMdiArea>
 #include <QScrollArea>
@@ -24,9 +24,8 @@ public:
     // either; a change made while the workspace is being sized is seen to once that is done).
     void fitWorkspace();
 
-    // A frame opens as large as its workspace would have it, scrolled or not.
+    // A frame opens as large as its workspace would have it.
     QSize sizeHint() const override { return workspace_->sizeHint(); }
-    QSize minimumSizeHint() const override { return workspace_->minimumSizeHint(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -306,3 +306,35 @@ TEST(CanvasScrolling, TheScrollBarsShowWhereTheViewIsAndMoveItTheWayTheyAreDragg
 }
 
 }  // namespace
+
+namespace {
+
+// A window the frame makes itself (the tutorial window, where the desktop has no page viewer)
+// is followed like the others: moved past the frame's edge, it can be scrolled to; moved back,
+// its bar goes.
+TEST(CanvasScrolling, AWindowMovedPastTheFramesEdgeCanBeScrolledTo) {
+    EditorSession s;
+    s.frame->showNormal();
+    s.frame->resize(QSize(910, 512));
+    QAbstractScrollArea* area = s.frame->frameArea;
+    s.answers.desktopOpens = false;
+    s.frame->tutorialsItem->trigger();
+    ASSERT_FALSE(s.frame->helpWindow.isNull());
+    s.frame->welcomeWindow->close();
+    QMdiSubWindow* help = s.frame->helpWindow;
+    help->resize(400, 300);
+    help->move(0, 0);
+    ASSERT_TRUE(tickUntil([area] { return !area->horizontalScrollBar()->isVisible(); }));
+
+    help->move(area->viewport()->width() + 100, 0);
+    ASSERT_TRUE(tickUntil([area] { return area->horizontalScrollBar()->isVisible(); }));
+    EXPECT_EQ(area->horizontalScrollBar()->maximum(), help->geometry().right() + 1 - area->viewport()->width());
+    area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+    EXPECT_TRUE(s.frame->frameArea->visibleRect().contains(help->geometry()));
+
+    help->move(0, 0);
+    EXPECT_TRUE(tickUntil([area] { return !area->horizontalScrollBar()->isVisible(); }));
+    EXPECT_EQ(s.frame->frameArea->visibleRect().topLeft(), QPoint(0, 0));
+}
+
+}  // namespace
