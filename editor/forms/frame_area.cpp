@@ -6,8 +6,6 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 
-#include <algorithm>
-
 namespace forms {
 
 FrameArea::FrameArea(QWidget* parent) : QScrollArea(parent), workspace_(new QMdiArea) {
