@@ -24,6 +24,34 @@ bool isTextSprite(const ScriptSprite& sprite) { return sprite.image == kTextSpri
 // The file part of a sound or music value names a file unless it is empty or "none".
 bool namesAFile(const std::string& filePart) { return !filePart.empty() && filePart != "none"; }
 
+// Calls `visit(file, isPicture)` for each media file the script names, in staging order: each
+// image sprite's picture, then the file part of each of its points' sounds; the music last. A
+// name `visit` returns that differs from `file` takes its place in the script.
+template <typename Visit>
+void forEachMediaFile(std::vector<ScriptSprite>& sprites, std::string& music, Visit visit)
+{
+    const auto soundFile = [&](std::string& value) {
+        if (const auto parts = splitFirst(value, '|'); namesAFile(parts[0]))
+            if (std::string named = visit(parts[0], false); named != parts[0])
+                value = named + "|" + parts[1];
+    };
+    for (ScriptSprite& sprite : sprites) {
+        if (!isTextSprite(sprite))
+            if (std::string named = visit(sprite.image, true); named != sprite.image)
+                sprite.image = std::move(named);
+        for (ScriptPath& path : sprite.paths)
+            for (ScriptPoint& point : path.points)
+                soundFile(point.sound);
+    }
+    soundFile(music);
+}
+
+// "\" and a staged name: how a script that a build rewrote names a staged copy.
+bool isStagedReference(std::string_view file)
+{
+    return file.size() > 1 && file.front() == '\\' && file.substr(1).starts_with(kStagingPrefix);
+}
+
 } // namespace
 
 Kelbrin::Kelbrin(fs::path programFolder, std::ostream& console, std::ostream& errors,
@@ -78,7 +106,7 @@ int Kelbrin::run()
         return end();
     }
     if (scriptRead) {
-        if (const std::string staged = stagedReferenceIn(scriptProcessor_.sprites); !staged.empty()) {
+        if (const std::string staged = stagedReferenceInScript(); !staged.empty()) {
             fail("the script " + scriptPath.string() + " was already used by a build: it names its media by "
                  "staged copies (" + staged + ") that lived only while that build ran. Hand the script over "
                  "again and build once more.");
@@ -161,22 +189,15 @@ bool Kelbrin::openCore()
     return true;
 }
 
-std::string Kelbrin::stagedReferenceIn(const std::vector<ScriptSprite>& sprites) const
+std::string Kelbrin::stagedReferenceInScript()
 {
-    const auto isStaged = [](std::string_view file) {
-        return file.size() > 1 && file.front() == '\\' && file.substr(1).starts_with(kStagingPrefix);
-    };
-    for (const ScriptSprite& sprite : sprites) {
-        if (!isTextSprite(sprite) && isStaged(sprite.image))
-            return sprite.image;
-        for (const ScriptPath& path : sprite.paths)
-            for (const ScriptPoint& point : path.points)
-                if (const auto parts = splitFirst(point.sound, '|'); isStaged(parts[0]))
-                    return parts[0];
-    }
-    if (const auto music = splitFirst(scriptProcessor_.music, '|'); isStaged(music[0]))
-        return music[0];
-    return {};
+    std::string staged;
+    forEachMediaFile(scriptProcessor_.sprites, scriptProcessor_.music, [&](const std::string& file, bool) {
+        if (staged.empty() && isStagedReference(file))
+            staged = file;
+        return file;
+    });
+    return staged;
 }
 
 std::size_t Kelbrin::stage(const std::string& source)
@@ -226,19 +247,13 @@ void Kelbrin::stageAndCompile(std::vector<ScriptSprite> sprites, const fs::path&
 {
     say("Path: " + folder_.string());
 
-    for (ScriptSprite& sprite : sprites) {
-        if (!isTextSprite(sprite)) {
-            say("Copying: " + sprite.image);
-            stagedImages_.push_back(stage(sprite.image));
-            sprite.image = stagedReference(stagedImages_.back());
-        }
-        for (ScriptPath& path : sprite.paths)
-            for (ScriptPoint& point : path.points)
-                if (const auto parts = splitFirst(point.sound, '|'); namesAFile(parts[0]))
-                    point.sound = stagedReference(stage(parts[0])) + "|" + parts[1];
-    }
-    if (const auto music = splitFirst(scriptProcessor_.music, '|'); namesAFile(music[0]))
-        scriptProcessor_.music = stagedReference(stage(music[0])) + "|" + music[1];
+    forEachMediaFile(sprites, scriptProcessor_.music, [&](const std::string& file, bool isPicture) {
+        if (!isPicture)
+            return stagedReference(stage(file));   // sounds and music go without a message
+        say("Copying: " + file);
+        stagedImages_.push_back(stage(file));
+        return stagedReference(stagedImages_.back());
+    });
 
     if (stop_signals::requested()) {
         ok_ = false;

@@ -41,9 +41,9 @@ private:
     void say(const std::string& text);
     bool fail(const std::string& text);
     bool readHandOverScript(const std::filesystem::path& scriptPath);
-    // The first media reference of the script that names a staged copy: the script is one a
-    // build has used and rewritten (empty when there is none).
-    std::string stagedReferenceIn(const std::vector<ScriptSprite>& sprites) const;
+    // The first media reference of the script read that names a staged copy: the script is one
+    // a build has used and rewritten (empty when there is none).
+    std::string stagedReferenceInScript();
     void rewriteHandOverScript(const std::filesystem::path& scriptPath, const std::vector<ScriptSprite>& sprites);
     bool openCore();
     // Stages a media file (once, however often it is named); the index of its staged file.
