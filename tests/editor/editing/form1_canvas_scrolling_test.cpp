@@ -130,6 +130,14 @@ struct SmallFrameSession : EditorSession {
         QTest::mouseMove(window(), at);
         QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, at);
     }
+    // Scrolls the canvas's far corner into view, then leaves the point-editing mode with Esc;
+    // whether the properties view then fits the frame's height.
+    bool escapeFromTheFarCorner() {
+        if (!wheelUntil([this] { return rowInView(767); }, -1) || !wheelUntil([this] { return columnInView(1023); }, -1, true))
+            return false;
+        type(Qt::Key_Escape);
+        return tickUntil([this] { return !area->verticalScrollBar()->isVisible(); });
+    }
     // The canvas pixel at the view's top left corner.
     QPoint viewCorner() const { return f->mapFrom(area->viewport(), QPoint(0, 0)); }
 
@@ -280,10 +288,7 @@ TEST(CanvasScrolling, TheScrollBarsShowWhereTheViewIsAndMoveItTheWayTheyAreDragg
 
         // Scrolled to the far corner, then Esc: the properties view fits the frame, so no bar and
         // no offset are left: the editor window is where it was.
-        ASSERT_TRUE(s.wheelUntil([&s] { return s.rowInView(767); }, -1));
-        ASSERT_TRUE(s.wheelUntil([&s] { return s.columnInView(1023); }, -1, true));
-        s.type(Qt::Key_Escape);
-        ASSERT_TRUE(tickUntil([&s] { return !s.area->verticalScrollBar()->isVisible(); }));
+        ASSERT_TRUE(s.escapeFromTheFarCorner());
         EXPECT_FALSE(s.area->horizontalScrollBar()->isVisible());
         EXPECT_EQ(s.frame->frameArea->visibleRect().topLeft(), QPoint(0, 0));
         EXPECT_EQ(editorWindow->pos(), QPoint(0, 0));
@@ -295,10 +300,7 @@ TEST(CanvasScrolling, TheScrollBarsShowWhereTheViewIsAndMoveItTheWayTheyAreDragg
         s.frame->welcomeWindow->move(view.width() + 20 - s.frame->welcomeWindow->width(), 40);
         QTest::mouseClick(s.f->Command11, Qt::LeftButton);  // "Edit Points"
         ASSERT_TRUE(tickUntil([&s] { return s.f->size() == QSize(1024, 768); }));
-        ASSERT_TRUE(s.wheelUntil([&s] { return s.rowInView(767); }, -1));
-        ASSERT_TRUE(s.wheelUntil([&s] { return s.columnInView(1023); }, -1, true));
-        s.type(Qt::Key_Escape);
-        ASSERT_TRUE(tickUntil([&s] { return !s.area->verticalScrollBar()->isVisible(); }));
+        ASSERT_TRUE(s.escapeFromTheFarCorner());
         EXPECT_TRUE(s.area->horizontalScrollBar()->isVisible());
         EXPECT_EQ(s.frame->frameArea->visibleRect().topLeft(), QPoint(0, 0));
         EXPECT_EQ(s.f->mapTo(s.frame.get(), QPoint(0, 0)), atStart);
